@@ -1,0 +1,15 @@
+#include "platform/clock.h"
+
+#include <chrono>
+
+namespace {
+IClock* g_clock = nullptr;
+}
+
+uint32_t GetTickMs() {
+    if (g_clock) return g_clock->TickMs();
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SetClock(IClock* clock) { g_clock = clock; }
