@@ -170,6 +170,15 @@ const RegistryValueInfo kRegistryValues[] = {
     {"printCrossCharY", false, 0, nullptr},
     {"printCrossChar", true, 0, "x"},
     {"printCrossBoldFont", false, 0, nullptr},
+    // Our own: the maker's and the operator's names and addresses shown by the main window.
+    {"MakerSiteName", true, 0, "korvella.example"},
+    {"OperatorSiteName", true, 0, "operator.example"},
+    {"UrlHome", true, 0, "https://korvella.example/en/"},
+    {"UrlHomeFr", true, 0, "https://korvella.example/fr/"},
+    {"UrlNews", true, 0, "https://korvella.example/en/news.html"},
+    {"UrlNewsFr", true, 0, "https://korvella.example/fr/nouveautes.html"},
+    {"UrlHelp", true, 0, "https://korvella.example/en/help.html"},
+    {"UrlHelpFr", true, 0, "https://korvella.example/fr/aide.html"},
 };
 const size_t kRegistryValueCount = sizeof kRegistryValues / sizeof kRegistryValues[0];
 
