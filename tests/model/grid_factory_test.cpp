@@ -1,0 +1,375 @@
+#include "model/grid_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+#include "infra/progress.h"
+#include "platform/message_box.h"
+#include "platform/random.h"
+
+namespace {
+
+// What the progress window was told, one line per call.
+struct ProgressLog {
+    std::vector<std::string> calls;
+    int cancelAtCheck = -1;  // answers cancelled from this IsCancelled call on
+    int checks = 0;
+};
+
+class CRecordingProgress : public IProgress {
+public:
+    explicit CRecordingProgress(ProgressLog& log) : m_log(log) {}
+    void Start() override { m_log.calls.push_back("Start"); }
+    void SetTitle(const std::string& t) override { m_log.calls.push_back("Title " + t); }
+    void SetText(const std::string& t) override { m_log.calls.push_back("Text " + t); }
+    void ShowCancel(bool show) override { m_log.calls.push_back(show ? "Cancel shown" : "Cancel hidden"); }
+    void SetRange(int32_t lo, int32_t hi) override {
+        m_log.calls.push_back("Range " + std::to_string(lo) + " " + std::to_string(hi));
+    }
+    void SetPos(int32_t pos) override { m_log.calls.push_back("Pos " + std::to_string(pos)); }
+    void SetCounter(int32_t n) override { m_log.calls.push_back("Counter " + std::to_string(n)); }
+    void SetProgress(float) override { m_log.calls.push_back("Progress"); }
+    void PumpMessages() override { m_log.calls.push_back("Pump"); }
+    bool IsCancelled() const override {
+        const int check = m_log.checks++;
+        return m_log.cancelAtCheck >= 0 && check >= m_log.cancelAtCheck;
+    }
+    void End() override { m_log.calls.push_back("End"); }
+
+private:
+    ProgressLog& m_log;
+};
+
+class GridFactoryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGridSettings();
+        CTextManager::SetLanguage(kLanguageEnglish);
+        CLotoFootGridFactory texts;  // another test may have dropped the text table
+        SetMessageBox(&messages);
+        SetProgressFactory([this] { return std::make_unique<CRecordingProgress>(log); });
+    }
+    void TearDown() override {
+        SetProgressFactory(nullptr);
+        SetMessageBox(nullptr);
+        ResetGridSettings();
+    }
+    // Calls of the given kind ("Pos", "Counter"...) in order.
+    std::vector<std::string> Calls(const std::string& kind) const {
+        std::vector<std::string> out;
+        for (const std::string& c : log.calls)
+            if (c.rfind(kind, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    ProgressLog log;
+    CRecordingMessageBox messages;
+};
+
+// One digit per match, the sign set 0..7 (1 = "1", 2 = draw, 4 = "2"); later matches empty.
+CGrid MakeGrid(const std::string& sets) {
+    CGrid g;
+    for (int m = 0; m < kMaxMatches; ++m) g.SetSignSet(m, 0);
+    for (size_t m = 0; m < sets.size(); ++m) g.SetSignSet(static_cast<int>(m), static_cast<uint8_t>(sets[m] - '0'));
+    return g;
+}
+
+CPackedGrid MakePacked(const std::string& sets) {
+    CPackedGrid p;
+    for (size_t m = 0; m < sets.size(); ++m) p.SetSign(static_cast<int>(m), static_cast<uint8_t>(sets[m] - '0'));
+    return p;
+}
+
+std::string SetsOf(const CPackedGrid& p, int n) {
+    std::string s;
+    for (int m = 0; m < n; ++m) s.push_back(static_cast<char>('0' + p.GetSign(m)));
+    return s;
+}
+
+// The straight development: single i reads its digits in mixed radix, match 0 lowest.
+std::vector<uint64_t> ReferenceDevelopment(const CGrid& g) {
+    const int n = GetNbMatch();
+    const int32_t count = CountSingleGrids(g);
+    std::vector<uint64_t> words;
+    for (int32_t i = 0; i < count; ++i) {
+        CPackedGrid p;
+        int32_t rest = i;
+        for (int m = 0; m < n; ++m) {
+            const int c = g.GetSignCount(m);
+            p.SetSign(m, static_cast<uint8_t>(1 << g.GetSignIndex(m, rest % c)));
+            rest /= c;
+        }
+        words.push_back(p.Word());
+    }
+    return words;
+}
+
+std::vector<uint64_t> Words(const CPackedGridList& l) {
+    std::vector<uint64_t> words;
+    for (const CPackedGrid* p : l) words.push_back(p->Word());
+    return words;
+}
+
+CGrid RandomMultiple(int maxSingles) {
+    const int n = GetNbMatch();
+    CGrid g = MakeGrid("");
+    int32_t count = 1;
+    for (int m = 0; m < n; ++m) {
+        uint8_t set = static_cast<uint8_t>(1 + Rand() % 7);
+        const int c = std::popcount(set);
+        if (count * c > maxSingles) set = static_cast<uint8_t>(1 << (Rand() % 3));
+        count *= std::popcount(set);
+        g.SetSignSet(m, set);
+    }
+    return g;
+}
+
+TEST_F(GridFactoryTest, CountSingleGrids) {
+    struct Case {
+        int n;
+        std::string sets;
+        int32_t count;
+    } cases[] = {
+        {15, "111111111111111", 1},
+        {15, "337111111111111", 12},        // 2 doubles and a treble
+        {15, "777777777777707", 0},         // one empty match
+        {5, "12477", 9},                    // matches outside the game are not looked at
+        {5, "1247", 0},                     // ...but the game's empty ones are
+        {16, "7777777777777777", 43046721},
+    };
+    for (const Case& c : cases) {
+        SetNbMatch(c.n);
+        EXPECT_EQ(CountSingleGrids(MakeGrid(c.sets)), c.count) << c.sets;
+    }
+    SetNbMatch(15);
+    CGridList list = CGridList::MakeEmpty();
+    list.Add(MakeGrid("337111111111111"));
+    list.Add(MakeGrid("777777777777707"));
+    list.Add(MakeGrid("777111111111111"));
+    EXPECT_EQ(CountSingleGridsOfArray(list), 12 + 0 + 27);
+}
+
+TEST_F(GridFactoryTest, DevelopsInOdometerOrder) {
+    // 2 doubles and a treble on 15 matches: 12 singles; the first two differ only on the
+    // first multiple match, first sign then second.
+    const CPackedGridList singles = DevelopGrid(MakeGrid("1513111111171111"), false);
+    ASSERT_EQ(singles.GetCount(), 12);
+    EXPECT_EQ(singles.Data()[12], nullptr);
+    EXPECT_EQ(SetsOf(*singles[0], 16), "1111111111111110");
+    EXPECT_EQ(SetsOf(*singles[1], 16), "1411111111111110");
+    EXPECT_EQ(SetsOf(*singles[2], 16), "1112111111111110");
+    EXPECT_EQ(SetsOf(*singles[11], 16), "1412111111141110");
+    EXPECT_EQ(singles[0]->CountDifferences(*singles[1]), 1);
+    EXPECT_TRUE(messages.shown.empty());
+
+    SRand(7);
+    for (int n : {3, 7, 15, 16}) {
+        SetNbMatch(n);
+        for (int i = 0; i < 20; ++i) {
+            const CGrid g = RandomMultiple(2000);
+            EXPECT_EQ(Words(DevelopGrid(g, false)), ReferenceDevelopment(g)) << n;
+        }
+    }
+}
+
+TEST_F(GridFactoryTest, EmptyMatchDevelopsIntoNothing) {
+    const CPackedGridList none = DevelopGrid(MakeGrid("777077777777777"), false);
+    EXPECT_FALSE(none.IsComputed());
+    EXPECT_EQ(none.GetCount(), -1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(log.calls.empty());
+
+    CGridList list = CGridList::MakeEmpty();
+    list.Add(MakeGrid("311111111111111"));
+    list.Add(MakeGrid("777077777777777"));
+    list.Add(MakeGrid("141111111111111"));
+    const CPackedGridList all = DevelopGridArray(list);
+    ASSERT_EQ(all.GetCount(), 3);
+    EXPECT_EQ(SetsOf(*all[0], 2), "11");
+    EXPECT_EQ(SetsOf(*all[1], 2), "21");
+    EXPECT_EQ(SetsOf(*all[2], 2), "14");
+    EXPECT_EQ(DevelopGridArray(CGridList()).GetCount(), 0);
+}
+
+TEST_F(GridFactoryTest, DevelopmentTooBigToHoldFailsWithAMessage) {
+    // 50 grids of 16 trebles: more singles than a list can count.
+    SetNbMatch(16);
+    CGridList list = CGridList::MakeEmpty();
+    for (int i = 0; i < 50; ++i) list.Add(MakeGrid("7777777777777777"));
+    const CPackedGridList all = DevelopGridArray(list);
+    EXPECT_EQ(all.GetCount(), -1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Grid generation: an internal error has occured");
+    EXPECT_EQ(messages.shown[0].type, static_cast<unsigned>(MB_OK));
+
+    CTextManager::SetLanguage(kLanguageFrench);
+    DevelopGridArray(list);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, "Génération des grilles: une erreur interne s'est produite");
+}
+
+TEST_F(GridFactoryTest, DevelopmentShowsProgressEvery128Grids) {
+    const CPackedGridList singles = DevelopGrid(MakeGrid("777777711111111"), true);  // 2187
+    ASSERT_EQ(singles.GetCount(), 2187);
+    const std::vector<std::string> head(log.calls.begin(), log.calls.begin() + 7);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "Start", "Title Génération des grilles simples à partir de votre grille multiple",
+                        "Text Nombre de grilles simples", "Cancel hidden", "Range 0 2187", "Pos 0", "Pump"}));
+    const std::vector<std::string> counters = Calls("Counter");
+    ASSERT_EQ(counters.size(), 2187u / 128);
+    EXPECT_EQ(counters.front(), "Counter 128");
+    EXPECT_EQ(counters.back(), "Counter 2176");
+    EXPECT_EQ(log.calls.back(), "End");
+    EXPECT_EQ(log.checks, 0);  // a development cannot be cancelled
+}
+
+TEST_F(GridFactoryTest, ListUtilities) {
+    CPackedGridList a = CPackedGridList::MakeEmpty();
+    a.Add(MakePacked("124"));
+    a.Add(MakePacked("421"));
+    const CPackedGridList notComputed;
+    CPackedGridList both = ConcatGridArrays(a, notComputed);
+    ASSERT_EQ(both.GetCount(), 2);
+    EXPECT_EQ(both[1], a[1]);  // shared, not copied
+    both = ConcatGridArrays(notComputed, a);
+    EXPECT_EQ(both.GetCount(), 2);
+    EXPECT_EQ(ConcatGridArrays(notComputed, notComputed).GetCount(), 0);
+    both = ConcatGridArrays(a, a);
+    EXPECT_EQ(both.GetCount(), 4);
+    EXPECT_EQ(both[2], a[0]);
+
+    const CPackedGridList copy = CloneGridArray(both);
+    ASSERT_EQ(copy.GetCount(), 4);
+    EXPECT_NE(copy[0], a[0]);
+    EXPECT_TRUE(copy[3]->IsEqual(*a[1]));
+    EXPECT_FALSE(CloneGridArray(notComputed).IsComputed());
+
+    // Packed grids are equal on the game's matches only: the last one is a duplicate.
+    CPackedGridList packed = CPackedGridList::MakeEmpty();
+    for (const char* s : {"1111111111111111", "2111111111111111", "1111111111111111", "2111111111111114"})
+        packed.Add(MakePacked(s));
+    const CPackedGridList unique = RemoveDuplicateGrids(packed);
+    ASSERT_EQ(unique.GetCount(), 2);
+    EXPECT_EQ(SetsOf(*unique[0], 1), "1");
+    EXPECT_EQ(SetsOf(*unique[1], 16), "2111111111111111");  // the first of its kind kept
+
+    // Multiple grids compare on all 16 matches.
+    CGridList grids = CGridList::MakeEmpty();
+    for (const char* s : {"3711", "7311", "3711", "3711000000000001", "7311"}) grids.Add(MakeGrid(s));
+    const CGridList uniqueGrids = RemoveDuplicateGrids(grids);
+    ASSERT_EQ(uniqueGrids.GetCount(), 3);
+    EXPECT_TRUE(uniqueGrids[0]->IsEqual(*grids[0]));
+    EXPECT_TRUE(uniqueGrids[1]->IsEqual(*grids[1]));
+    EXPECT_TRUE(uniqueGrids[2]->IsEqual(*grids[3]));
+    EXPECT_EQ(RemoveDuplicateGrids(CGridList()).GetCount(), 0);
+
+    const CGridList empty = NewEmptyGrids(3);
+    ASSERT_EQ(empty.GetCount(), 3);
+    EXPECT_EQ(empty.Data()[3], nullptr);
+    EXPECT_EQ(empty[2]->GetSignCount(0), 0);
+    EXPECT_EQ(empty[2]->GetSignSet(15), SIGN_1);
+    EXPECT_EQ(NewEmptyGrids(0).GetCount(), 0);
+
+    const CGridList fromPacked = PackedArrayToGrids(packed);
+    ASSERT_EQ(fromPacked.GetCount(), 4);
+    EXPECT_EQ(fromPacked[1]->GetSignSet(0), SIGN_N);
+    EXPECT_EQ(fromPacked[3]->GetSignSet(15), SIGN_1);  // outside the game: cleared grid's "1"
+}
+
+TEST_F(GridFactoryTest, GridConversions) {
+    CPackedGrid p = MakePacked("4444444444444444");
+    (void)p.GetKey();
+    GridToPackedGrid(MakeGrid("3647010000000007"), p);
+    EXPECT_EQ(SetsOf(p, 16), "1241010000000004");  // match 15 outside the game untouched
+    EXPECT_EQ(p.GetKey(), CPackedGrid::ComputeKey(p.Bytes()));  // cache was reset
+
+    CGrid g = MakeGrid("1000000000000000");
+    PackedGridToGrid(nullptr, g);
+    EXPECT_EQ(g.GetSignSet(0), SIGN_1);
+    PackedGridToGrid(&p, g);
+    EXPECT_EQ(g.GetSignSet(0), SIGN_1);
+    EXPECT_EQ(g.GetSignSet(1), SIGN_N);
+    EXPECT_EQ(g.GetSignSet(2), SIGN_2);
+    EXPECT_EQ(g.GetSignSet(3), SIGN_1);
+    EXPECT_EQ(g.GetSignSet(15), SIGN_2);  // all 16 matches
+    const CPackedGrid draw = MakePacked("2");
+    PackedGridToGrid(&draw, g);
+    EXPECT_EQ(g.GetSignSet(0), SIGN_1 | SIGN_N);  // flags are added, never cleared
+
+    CGridList list = CGridList::MakeEmpty();
+    list.Add(MakeGrid("1200000000000004"));
+    list.Add(MakeGrid("4100000000000002"));
+    const CGrid u = UnionOfGrids(list);
+    EXPECT_EQ(u.GetSignSet(0), SIGN_1 | SIGN_2);
+    EXPECT_EQ(u.GetSignSet(1), SIGN_1 | SIGN_N);
+    EXPECT_EQ(u.GetSignSet(2), 0);
+    EXPECT_EQ(u.GetSignSet(15), SIGN_ALL);  // "1" of the cleared grid plus the list's flags
+    EXPECT_EQ(UnionOfGrids(CGridList()).GetSignSet(15), SIGN_1);
+}
+
+TEST_F(GridFactoryTest, FreeGridArrayWithProgress) {
+    CPackedGridList singles = DevelopGrid(MakeGrid("777111111111111"), false);
+    FreeGridArray(singles, true);
+    EXPECT_EQ(singles.GetCount(), -1);
+    EXPECT_EQ(singles.Data(), nullptr);
+    ASSERT_GE(log.calls.size(), 3u);
+    EXPECT_EQ(log.calls[1], "Title Libération des resources mémoire");
+    EXPECT_EQ(log.calls[2], "Text Nombre de resources libérées");
+    EXPECT_EQ(log.calls.back(), "End");
+    EXPECT_EQ(Calls("Counter").back(), "Counter 27");
+
+    log.calls.clear();
+    CGridList grids = NewEmptyGrids(2);
+    FreeGridArray(grids, false);
+    FreeObjectArray(grids);
+    EXPECT_EQ(grids.GetCount(), -1);
+    EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(GridFactoryTest, SignDistributions) {
+    SetNbMatch(4);
+    CGridList grids = CGridList::MakeEmpty();
+    grids.Add(MakeGrid("3711"));   // 6 singles
+    grids.Add(MakeGrid("4421"));   // 1 single
+    grids.Add(MakeGrid("7701"));   // none: adds nothing
+    const CSignDistribution d = SignDistributionOfGrids(grids);
+    EXPECT_DOUBLE_EQ(d[0][0], 300.0 / 7);
+    EXPECT_DOUBLE_EQ(d[0][1], 300.0 / 7);
+    EXPECT_DOUBLE_EQ(d[0][2], 100.0 / 7);
+    EXPECT_DOUBLE_EQ(d[1][2], 300.0 / 7);
+    EXPECT_DOUBLE_EQ(d[3][0], 100.0);
+    EXPECT_EQ(d[4][0], 0.0);  // outside the game
+
+    // The same over the developed singles.
+    const CSignDistribution p = SignDistributionOfPackedGrids(DevelopGridArray(grids));
+    for (int m = 0; m < kMaxMatches; ++m)
+        for (int s = 0; s < 3; ++s) EXPECT_NEAR(p[m][s], d[m][s], 1e-9) << m << " " << s;
+
+    // No grid: zeros rather than a division by zero.
+    for (const CSignDistribution& z : {SignDistributionOfGrids(CGridList()),
+                                       SignDistributionOfPackedGrids(CPackedGridList::MakeEmpty())})
+        for (const auto& row : z)
+            for (double v : row) EXPECT_EQ(v, 0.0);
+}
+
+TEST_F(GridFactoryTest, ValuesByErrors) {
+    SetNbMatch(4);
+    const std::vector<double> table = {1000, 100, 10, 1, 0.5};
+    const CGrid result = MakeGrid("1240");  // the last match has no result
+    EXPECT_EQ(ValueByErrors(MakePacked("1241"), result, table), 100);  // the unset match is an error
+    EXPECT_EQ(ValueByErrors(MakePacked("2221"), result, table), 1);
+    EXPECT_EQ(ValueByErrors(MakePacked("2221"), result, std::span<const double>(table).first(2)), 0);
+
+    // Errors less the unset match: 0 for "1" on match 0, 1 for the draw and for "2".
+    const CGrid multiple = MakeGrid("7241");
+    EXPECT_EQ(SumValueByErrors(multiple, result, table), 1000 + 100 + 100);
+    double expected = 0;
+    const CGrid wide = MakeGrid("7773");
+    for (const CPackedGrid* s : DevelopGrid(wide, false)) expected += table[result.CountErrors(*s) - 1];
+    EXPECT_EQ(SumValueByErrors(wide, result, table), expected);
+    EXPECT_EQ(SumValueByErrors(MakeGrid("7770"), result, table), 0);
+}
+
+}  // namespace
