@@ -18,9 +18,6 @@ constexpr int kMappings[kSignMappingCount][3] = {
     {0, 1, 1}, {0, 2, 2}, {0, 1, 0}, {2, 1, 2}, {0, 0, 2}, {1, 1, 2},
     {0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
 
-// Low 4n bits set: the part of a packed word that lies inside the game.
-uint64_t MatchMask(int n) { return n >= 16 ? ~uint64_t{0} : (uint64_t{1} << (4 * n)) - 1; }
-
 // One bit per non-zero nibble.
 int CountNonZeroNibbles(uint64_t x) {
     x = (x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL;
@@ -289,7 +286,7 @@ void CPackedGrid::Assign(const CGridBase& other) {
 bool CPackedGrid::IsEqual(const CGridBase& other) const { return IsEqualPacked(static_cast<const CPackedGrid&>(other)); }
 
 bool CPackedGrid::IsEqualPacked(const CPackedGrid& p) const {
-    return ((Word() ^ p.Word()) & MatchMask(g_nbMatch)) == 0;
+    return ((Word() ^ p.Word()) & PackedMatchMask(g_nbMatch)) == 0;
 }
 
 void CPackedGrid::Serialize(CArchive& ar) {
@@ -318,7 +315,7 @@ bool CPackedGrid::IsWithin(const CGridBase& other, int k) const {
 }
 
 bool CPackedGrid::IsWithinPacked(const CPackedGrid& p, int k) const {
-    return CountNonZeroNibbles((Word() ^ p.Word()) & MatchMask(g_nbMatch)) <= k;
+    return CountNonZeroNibbles((Word() ^ p.Word()) & PackedMatchMask(g_nbMatch)) <= k;
 }
 
 int32_t CPackedGrid::ComputeKey(const uint8_t* signs) {

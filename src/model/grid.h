@@ -37,6 +37,18 @@ inline constexpr int kSignMappingCount = 15;
 int GetSignMapping(int mapping, int signIndex);
 std::string GetSignMappingText(int mapping);
 
+// A packed word (16 four-bit sign sets) with every nibble that is not a single sign
+// (1, 2 or 4) cleared.
+inline uint64_t SingleSignNibbles(uint64_t word) {
+    constexpr uint64_t kLow = 0x1111111111111111ULL;
+    const uint64_t b0 = word & kLow, b1 = (word >> 1) & kLow, b2 = (word >> 2) & kLow, b3 = (word >> 3) & kLow;
+    const uint64_t single = (b0 ^ b1 ^ b2) & ~(b0 & b1 & b2) & ~b3;
+    return word & (single * 0xF);
+}
+
+// Low 4n bits set: the part of a packed word that lies inside a game of n matches.
+inline uint64_t PackedMatchMask(int n) { return n >= 16 ? ~uint64_t{0} : (uint64_t{1} << (4 * n)) - 1; }
+
 class CGridBase {
 public:
     virtual ~CGridBase() = default;
