@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 IClock* g_clock = nullptr;
@@ -13,3 +14,12 @@ uint32_t GetTickMs() {
 }
 
 void SetClock(IClock* clock) { g_clock = clock; }
+
+void IClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void SleepMs(uint32_t ms) {
+    if (g_clock)
+        g_clock->Sleep(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}

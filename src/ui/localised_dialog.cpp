@@ -1,0 +1,98 @@
+#include "ui/localised_dialog.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QMetaProperty>
+
+namespace {
+
+// The rounding of a multiply-then-divide, as template units were always converted.
+int MulDivRound(int value, int mul, int div) {
+    const long long p = static_cast<long long>(value) * mul;
+    return static_cast<int>(p >= 0 ? (p + div / 2) / div : -((-p + div / 2) / div));
+}
+
+bool HasTextProperty(const QWidget* control) {
+    const QMetaObject* meta = control->metaObject();
+    const int index = meta->indexOfProperty("text");
+    return index >= 0 && meta->property(index).isWritable();
+}
+
+}  // namespace
+
+CDialogUnits::CDialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    m_baseX = (width / 26 + 1) / 2;
+    m_baseY = metrics.height();
+    if (m_baseX <= 0) m_baseX = 6;
+    if (m_baseY <= 0) m_baseY = 13;
+}
+
+int CDialogUnits::X(int units) const { return MulDivRound(units, m_baseX, 4); }
+int CDialogUnits::Y(int units) const { return MulDivRound(units, m_baseY, 8); }
+
+QRect CDialogUnits::Rect(int x, int y, int cx, int cy) const {
+    const int left = X(x), top = Y(y);
+    return QRect(left, top, X(x + cx) - left, Y(y + cy) - top);
+}
+
+void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
+
+QWidget* FindControl(const QWidget* dialog, int id) {
+    if (!dialog) return nullptr;
+    return dialog->findChild<QWidget*>(QString::number(id));
+}
+
+QString GetControlText(const QWidget* control) {
+    if (!control) return {};
+    if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(control)) return edit->toPlainText();
+    if (auto* edit = qobject_cast<const QTextEdit*>(control)) return edit->toPlainText();
+    if (HasTextProperty(control)) return control->property("text").toString();
+    return control->windowTitle();
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (!control) return;
+    if (auto* box = qobject_cast<QGroupBox*>(control))
+        box->setTitle(text);
+    else if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
+        edit->setPlainText(text);
+    else if (auto* edit = qobject_cast<QTextEdit*>(control))
+        edit->setPlainText(text);
+    else if (HasTextProperty(control))
+        control->setProperty("text", text);
+    else
+        control->setWindowTitle(text);
+}
+
+CLocalisedDialog::CLocalisedDialog(QWidget* parent) : QDialog(parent), m_units(font()) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void CLocalisedDialog::SetItemText(QWidget* dialog, int id, const std::string& text) {
+    SetControlText(FindControl(dialog, id), QString::fromStdString(text));
+}
+
+std::string CLocalisedDialog::GetItemText(int id) const { return GetControlText(FindControl(this, id)).toStdString(); }
+
+void CLocalisedDialog::InitDialog() {
+    if (m_initialised) return;
+    m_initialised = true;
+    OnInitDialog();
+}
+
+void CLocalisedDialog::ApplyTitle() { setWindowTitle(QString::fromStdString(GetText("DIALOG_TITLE"))); }
+
+void CLocalisedDialog::SetTemplateSize(int cx, int cy) { setFixedSize(m_units.Size(cx, cy)); }
+
+void CLocalisedDialog::setVisible(bool visible) {
+    if (visible) InitDialog();
+    QDialog::setVisible(visible);
+}

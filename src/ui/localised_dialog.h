@@ -1,0 +1,91 @@
+#pragma once
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <string>
+#include <utility>
+
+#include "infra/text_manager.h"
+
+// Places in dialog-template units turned into pixels from the dialog font's average
+// character size: x units are quarters of the average width, y units eighths of the height.
+class CDialogUnits {
+public:
+    explicit CDialogUnits(const QFont& font);
+    CDialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
+
+    int X(int units) const;
+    int Y(int units) const;
+    // Corners are converted, not the size, so neighbouring controls keep touching.
+    QRect Rect(int x, int y, int cx, int cy) const;
+    QSize Size(int cx, int cy) const { return {X(cx), Y(cy)}; }
+    int BaseX() const { return m_baseX; }
+    int BaseY() const { return m_baseY; }
+
+private:
+    int m_baseX;
+    int m_baseY;
+};
+
+// Every control carries its numeric id as its object name, so code and tests find it by id.
+void SetControlId(QWidget* control, int id);
+QWidget* FindControl(const QWidget* dialog, int id);
+template <class T>
+T* FindControl(const QWidget* dialog, int id) {
+    return qobject_cast<T*>(FindControl(dialog, id));
+}
+// The text of a label, button, edit, group box or any widget with a "text" property.
+QString GetControlText(const QWidget* control);
+void SetControlText(QWidget* control, const QString& text);
+
+// The base of every dialog with texts. The derived constructor builds its controls and calls
+// FillTexts; the first show (or InitDialog) runs OnInitDialog, which applies the texts.
+class CLocalisedDialog : public QDialog, public CLocalisedObject {
+    Q_OBJECT
+public:
+    explicit CLocalisedDialog(QWidget* parent = nullptr);
+
+    // Puts the texts of the current language on the caption and the controls; run again
+    // after a change of language.
+    virtual void ApplyTexts() = 0;
+
+    // Does nothing when the dialog has no control with that id.
+    static void SetItemText(QWidget* dialog, int id, const std::string& text);
+    void SetItemText(int id, const std::string& text) { SetItemText(this, id, text); }
+    std::string GetItemText(int id) const;
+
+    // Runs OnInitDialog once, before the first show; tests may call it to look at a dialog unshown.
+    void InitDialog();
+
+    template <class T>
+    T* GetControl(int id) const {
+        return FindControl<T>(this, id);
+    }
+
+    const CDialogUnits& Units() const { return m_units; }
+
+protected:
+    virtual void OnInitDialog() { ApplyTexts(); }
+
+    // The caption from DIALOG_TITLE, and one control's text from its key.
+    void ApplyTitle();
+    void ApplyItemText(int id, const std::string& key) { SetItemText(id, GetText(key)); }
+
+    // A control of the dialog template, placed in dialog units.
+    template <class T, class... Args>
+    T* AddControl(int id, int x, int y, int cx, int cy, Args&&... args) {
+        T* control = new T(std::forward<Args>(args)..., this);
+        SetControlId(control, id);
+        control->setGeometry(m_units.Rect(x, y, cx, cy));
+        return control;
+    }
+    // The client size of the template; templates are not resizable.
+    void SetTemplateSize(int cx, int cy);
+
+    void setVisible(bool visible) override;
+
+private:
+    CDialogUnits m_units;
+    bool m_initialised = false;
+};
