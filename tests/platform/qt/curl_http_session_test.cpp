@@ -1,0 +1,167 @@
+#include "platform/qt/curl_http_session.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A fake web server of ours on 127.0.0.1 and a free port.
+class CurlHttpSessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_server.Get("/page", [this](const httplib::Request& req, httplib::Response& res) {
+            m_agent = req.get_header_value("User-Agent");
+            m_cacheControl = req.get_header_value("Cache-Control");
+            res.set_content("line one\r\nline two\r\n", "text/html");
+        });
+        m_server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
+        m_server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/html");
+        });
+        m_server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(5000, 'x'), "text/plain");
+        });
+        m_server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink& sink) {
+                sink.write("<html>", 6);
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_release.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; });
+                return false;
+            });
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(m_port, 0);
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_released = true;
+        }
+        m_release.notify_all();
+        m_server.stop();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    HttpRequest Request(const std::string& path) const {
+        HttpRequest r;
+        r.url = "http://127.0.0.1:" + std::to_string(m_port) + path;
+        r.agent = "Downloading grids";
+        r.connectTimeoutMs = 2000;
+        return r;
+    }
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::string m_agent, m_cacheControl;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_released = false;
+};
+
+TEST_F(CurlHttpSessionTest, GetsThePageWithTheAgentAndNoCache) {
+    CCurlHttpSession session;
+    const HttpResponse r = session.Get(Request("/page"));
+    ASSERT_TRUE(r.Ok()) << r.errorText;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "line one\r\nline two\r\n");
+    EXPECT_EQ(m_agent, "Downloading grids");
+    EXPECT_EQ(m_cacheControl, "no-cache");
+}
+
+TEST_F(CurlHttpSessionTest, FollowsRedirectsButOnlyToHttp) {
+    CCurlHttpSession session;
+    const HttpResponse r = session.Get(Request("/old"));
+    ASSERT_TRUE(r.Ok()) << r.errorText;
+    EXPECT_EQ(r.body, "line one\r\nline two\r\n");
+
+    const HttpResponse toFile = session.Get(Request("/to-file"));
+    EXPECT_FALSE(toFile.Ok());
+    EXPECT_TRUE(toFile.body.empty());
+}
+
+TEST_F(CurlHttpSessionTest, AnErrorStatusIsStillAnAnswer) {
+    CCurlHttpSession session;
+    const HttpResponse r = session.Get(Request("/missing"));
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.body, "not here");
+}
+
+TEST_F(CurlHttpSessionTest, RefusesAnAnswerAboveTheBound) {
+    CCurlHttpSession session;
+    HttpRequest req = Request("/big");
+    req.maxBytes = 1000;
+    EXPECT_EQ(session.Get(req).error, HttpResponse::Error::TooLarge);
+    req.maxBytes = 5000;
+    EXPECT_TRUE(session.Get(req).Ok());
+}
+
+TEST_F(CurlHttpSessionTest, AStalledPageEndsWithATimeOutWhilePumping) {
+    CCurlHttpSession session;
+    HttpRequest req = Request("/stall");
+    // The speed is averaged over a few seconds, so the first bytes would hide a stall
+    // of 1 byte a second for a while; a higher floor shows the stall at once.
+    req.lowSpeedBytes = 10000;
+    req.lowSpeedTimeMs = 1000;
+    req.totalTimeoutMs = 0;
+    int pumps = 0;
+    req.pump = [&pumps] { ++pumps; };
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse r = session.Get(req);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.error, HttpResponse::Error::Timeout) << r.errorText;
+    EXPECT_LT(waited, std::chrono::seconds(8));
+    EXPECT_GT(pumps, 5);  // the caller's window kept breathing while nothing came
+
+    req.lowSpeedBytes = 0;
+    req.totalTimeoutMs = 500;
+    EXPECT_EQ(session.Get(req).error, HttpResponse::Error::Timeout);
+}
+
+TEST_F(CurlHttpSessionTest, ARefusedConnectionIsAConnectError) {
+    // A port that was just free: bound, never listened on, closed.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int port = ntohs(addr.sin_port);
+    close(fd);
+    CCurlHttpSession session;
+    HttpRequest req = Request("/page");
+    req.url = "http://127.0.0.1:" + std::to_string(port) + "/page";
+    const HttpResponse r = session.Get(req);
+    EXPECT_EQ(r.error, HttpResponse::Error::Connect);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(CurlHttpSessionTest, RefusesOtherSchemesWithoutTryingThem) {
+    CCurlHttpSession session;
+    HttpRequest req = Request("/page");
+    req.url = "file:///etc/hostname";
+    const HttpResponse r = session.Get(req);
+    EXPECT_EQ(r.error, HttpResponse::Error::BadAddress);
+    EXPECT_TRUE(r.body.empty());
+}
+
+}  // namespace
