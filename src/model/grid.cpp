@@ -234,6 +234,12 @@ void CGrid::SetFromPacked(const CPackedGrid& p) {
     }
 }
 
+uint64_t CGrid::GetSignWord() const {
+    uint64_t w = 0;
+    for (int m = 0; m < kMaxMatches; ++m) w |= static_cast<uint64_t>(m_entries[m].Set()) << (4 * m);
+    return w;
+}
+
 void CGrid::SetSignSet(int m, uint8_t set) {
     m_entries[m].sign1 = (set & SIGN_1) ? 1 : 0;
     m_entries[m].signN = (set & SIGN_N) ? 1 : 0;

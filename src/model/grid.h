@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -49,6 +50,13 @@ inline uint64_t SingleSignNibbles(uint64_t word) {
 // Low 4n bits set: the part of a packed word that lies inside a game of n matches.
 inline uint64_t PackedMatchMask(int n) { return n >= 16 ? ~uint64_t{0} : (uint64_t{1} << (4 * n)) - 1; }
 
+// n - CGrid::CountErrors for a packed grid, word-wide: sets is the CGrid's GetSignWord and
+// singles the packed grid's SingleSignNibbles masked to the game.
+inline int CountCoveredSigns(uint64_t sets, uint64_t singles) {
+    const uint64_t x = sets & singles;
+    return std::popcount((x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL);
+}
+
 class CGridBase {
 public:
     virtual ~CGridBase() = default;
@@ -96,6 +104,8 @@ public:
     void CopyLastMultiples(const CGrid& g, int d, int t);
     int CountErrors(const CPackedGrid& p) const;
     void SetFromPacked(const CPackedGrid& p);
+    // The 16 sign sets as a packed word (match m in bits 4m..4m+3), for word-wide filters.
+    uint64_t GetSignWord() const;
     void ParseText(std::string_view text) { ParseText(text, GetNbMatch()); }
     // Reads the first n matches (the draw record passes its own count).
     void ParseText(std::string_view text, int n);

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/condition.h"
+#include "model/condition_list.h"
+#include "model/grid.h"
+
+// One row of the odds condition: a weight per match and sign, the matches that count, and
+// bounds on the sum (or the product) of the weights of a grid's signs on those matches.
+class COddsFilter {
+public:
+    std::string GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    bool IsEnabled() const { return m_enabled != 0; }
+    void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+    // signIndex 0 = "1", 1 = draw, 2 = "2".
+    double GetOdd(int m, int signIndex) const { return m_odds[m][signIndex]; }
+    void SetOdd(int m, int signIndex, double v) { m_odds[m][signIndex] = v; }
+    bool GetMatchFlag(int m) const { return m_flags[m] != 0; }
+    void SetMatchFlag(int m, bool on);
+    double GetMin() const { return m_min; }
+    void SetMin(double v) { m_min = v; }
+    double GetMax() const { return m_max; }
+    void SetMax(double v) { m_max = v; }
+    bool IsProductMode() const { return m_product != 0; }
+    void SetProductMode(bool on) { m_product = on ? 1 : 0; }
+
+    // Every weight 0, no match, min and max 0, sum mode, enabled; the name stays.
+    void Reset();
+    // Drops the flags of matches first..last-1.
+    void ClearMatchFlags(int first, int last);
+    bool IsAccepted(uint64_t word, int n) const;
+    // Everything but the name.
+    bool IsEqual(const COddsFilter& other) const;
+    void Serialize(CArchive& ar);
+
+private:
+    void UpdateMatchBits();
+
+    std::string m_name;
+    int32_t m_enabled = 1;
+    double m_odds[kMaxMatches][3] = {};
+    int32_t m_flags[kMaxMatches] = {};  // the file's flags as read
+    uint32_t m_matchBits = 0;           // bit m when m_flags[m] != 0
+    double m_min = 0.0;
+    double m_max = 0.0;
+    int32_t m_product = 0;
+};
+
+// A grid passes when, for every enabled row, the sum or product of its weights lies within
+// the row's bounds; a result that is not a number refuses the grid.
+class CConditionOdds : public CCondition {
+public:
+    bool IsAccepted(const CPackedGrid& grid) const override;
+    void Reset() override;
+    void Serialize(CArchive& ar, int32_t version) override;
+    void Assign(const CCondition& other) override;
+    std::unique_ptr<CCondition> Clone() const override;
+    bool IsEqual(const CCondition& other) const override;
+
+    void ResetAll() override { m_items.Clear(); }
+    void AdaptToMatchCount(int32_t otherNbMatch) override;
+
+    // A row with an empty name, enabled; the caller sets the rest.
+    int32_t AddRow() { return m_items.Add(std::make_unique<COddsFilter>()); }
+    void RemoveRow(int32_t index) { m_items.RemoveAt(index); }
+    int32_t GetCount() const { return m_items.GetCount(); }
+    int32_t GetPlaces() const { return m_items.GetPlaces(); }
+    COddsFilter& GetRow(int32_t index) { return m_items[index]; }
+    const COddsFilter& GetRow(int32_t index) const { return m_items[index]; }
+
+private:
+    TConditionItems<COddsFilter> m_items;
+};
