@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "infra/progress.h"
+#include "model/condition.h"
 #include "platform/message_box.h"
 
 // ---- Texts ----
@@ -294,6 +295,48 @@ CPackedGridList DevelopGridArray(const CGridList& list) {
     result.Free();
     ReportGenerationError();
     return {};
+}
+
+// ---- Filtering ----
+
+namespace {
+
+// The loop shared by counting and collecting; -1 when cancelled.
+template <class OnAccepted>
+int32_t FilterLoop(const CPackedGridList& grids, std::span<CCondition* const> conditions, OnAccepted&& onAccepted) {
+    const int32_t count = grids.size();
+    CProgressTask task("FILTERING_GRIDS", "NB_FILTERED_GRIDS", true, count);
+    int32_t accepted = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const CPackedGrid& grid = *grids[i];
+        bool kept = true;
+        for (const CCondition* c : conditions)
+            if (!c->IsAccepted(grid)) {
+                kept = false;
+                break;
+            }
+        if (kept) {
+            onAccepted(grid, i);
+            ++accepted;
+        }
+        if ((i & 31) == 0 && task.Step(i, accepted)) return -1;
+    }
+    return accepted;
+}
+
+}  // namespace
+
+int32_t FilterGrids(const CPackedGridList& grids, std::span<CCondition* const> conditions, CGridFilterSink* sink) {
+    return FilterLoop(grids, conditions, [sink](const CPackedGrid& grid, int32_t i) {
+        if (sink) sink->OnGridAccepted(grid, i);
+    });
+}
+
+CPackedGridList FilterGridArray(const CPackedGridList& grids, std::span<CCondition* const> conditions) {
+    CPackedGridList kept = CPackedGridList::MakeEmpty();
+    if (FilterLoop(grids, conditions, [&kept](const CPackedGrid& grid, int32_t) { kept.Add(grid); }) < 0) return {};
+    kept.ShrinkToFit();
+    return kept;
 }
 
 // ReduceWithEngine: the reduction engine's wiring goes here.

@@ -8,6 +8,8 @@
 #include "model/grid.h"
 #include "model/grid_list.h"
 
+class CCondition;
+
 // The factory's texts (progress captions and its one error message).
 class CLotoFootGridFactory : public CLocalisedObject {
 public:
@@ -82,6 +84,14 @@ int64_t CountSingleGridsOfArray(const CGridList& list);
 CPackedGridList DevelopGrid(const CGrid& grid, bool progress);
 // Every grid's singles, grid after grid; grids with an empty match add nothing.
 CPackedGridList DevelopGridArray(const CGridList& list);
+
+// ---- Filtering ----
+
+// How many grids every condition accepts (asked in order, the first refusal ends the
+// questions), each kept grid handed to the sink; -1 when the user cancelled.
+int32_t FilterGrids(const CPackedGridList& grids, std::span<CCondition* const> conditions, CGridFilterSink* sink);
+// Copies of the accepted grids in input order; not computed when the user cancelled.
+CPackedGridList FilterGridArray(const CPackedGridList& grids, std::span<CCondition* const> conditions);
 
 // ---- Statistics ----
 

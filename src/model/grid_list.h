@@ -103,6 +103,8 @@ public:
         m_ptrs.erase(m_ptrs.begin() + i);
         --m_count;
     }
+    // Gives back the pointer array's spare room (a list that grew grid by grid).
+    void ShrinkToFit() { m_ptrs.shrink_to_fit(); }
     // Keeps only the first n grids' pointers.
     void Truncate(int32_t n) {
         if (n < 0 || n >= m_count) return;

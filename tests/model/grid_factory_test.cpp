@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "infra/progress.h"
+#include "model/condition.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 
@@ -326,6 +327,87 @@ TEST_F(GridFactoryTest, FreeGridArrayWithProgress) {
     FreeObjectArray(grids);
     EXPECT_EQ(grids.GetCount(), -1);
     EXPECT_TRUE(log.calls.empty());
+}
+
+// Keeps the grids whose given match holds the given set; counts the questions.
+class CMatchCondition : public CCondition {
+public:
+    CMatchCondition(int match, uint8_t set) : m_match(match), m_set(set) {}
+    bool IsAccepted(const CPackedGrid& grid) const override {
+        ++asked;
+        return grid.GetSign(m_match) == m_set;
+    }
+    mutable int asked = 0;
+
+private:
+    int m_match;
+    uint8_t m_set;
+};
+
+class CRecordingSink : public CGridFilterSink {
+public:
+    void OnGridAccepted(const CPackedGrid& grid, int32_t index) override {
+        indices.push_back(index);
+        sets.push_back(SetsOf(grid, 2));
+    }
+    std::vector<int32_t> indices;
+    std::vector<std::string> sets;
+};
+
+TEST_F(GridFactoryTest, FiltersInOrderAndAsksUntilTheFirstRefusal) {
+    const CPackedGridList singles = DevelopGrid(MakeGrid("777777111111111"), false);  // 729
+    CMatchCondition drawFirst(0, SIGN_N), twoSecond(1, SIGN_2);
+    CCondition* both[] = {&drawFirst, &twoSecond};
+    CRecordingSink sink;
+    EXPECT_EQ(FilterGrids(singles, both, &sink), 81);
+    EXPECT_EQ(drawFirst.asked, 729);
+    EXPECT_EQ(twoSecond.asked, 243);  // only the grids the first one kept
+    ASSERT_EQ(sink.indices.size(), 81u);
+    EXPECT_EQ(sink.indices[0], 7);  // draw, then "2": digits 1 and 2
+    EXPECT_EQ(sink.indices[1], 16);
+    EXPECT_EQ(sink.sets[0], "24");
+
+    const CPackedGridList kept = FilterGridArray(singles, both);
+    ASSERT_EQ(kept.GetCount(), 81);
+    EXPECT_EQ(kept.Data()[81], nullptr);
+    EXPECT_NE(kept[0], singles[7]);  // copies
+    EXPECT_TRUE(kept[1]->IsEqual(*singles[16]));
+
+    EXPECT_EQ(FilterGrids(singles, {}, nullptr), 729);
+    EXPECT_EQ(FilterGridArray(singles, {}).GetCount(), 729);
+    EXPECT_EQ(FilterGrids(CPackedGridList::MakeEmpty(), both, nullptr), 0);
+    EXPECT_EQ(FilterGridArray(CPackedGridList::MakeEmpty(), both).GetCount(), 0);
+}
+
+TEST_F(GridFactoryTest, FilteringShowsProgressEvery32GridsAndCancels) {
+    const CPackedGridList singles = DevelopGrid(MakeGrid("777711111111111"), false);  // 81
+    CMatchCondition drawFirst(0, SIGN_N);
+    CCondition* one[] = {&drawFirst};
+    EXPECT_EQ(FilterGrids(singles, one, nullptr), 27);
+    const std::vector<std::string> head(log.calls.begin(), log.calls.begin() + 7);
+    EXPECT_EQ(head, (std::vector<std::string>{"Start", "Title Filtrage des grilles simples à partir de vos conditions",
+                                              "Text Nombre de grilles simples filtrées", "Cancel shown",
+                                              "Range 0 81", "Pos 0", "Pump"}));
+    // After grids 0, 32 and 64, with the number kept so far.
+    EXPECT_EQ(Calls("Pos"), (std::vector<std::string>{"Pos 0", "Pos 0", "Pos 32", "Pos 64"}));
+    EXPECT_EQ(Calls("Counter"), (std::vector<std::string>{"Counter 0", "Counter 11", "Counter 22"}));
+    EXPECT_EQ(log.calls.back(), "End");
+    EXPECT_EQ(log.checks, 3);
+
+    // Cancelled at the second check: the loop ends after grid 32.
+    log = ProgressLog{};
+    log.cancelAtCheck = 1;
+    CRecordingSink sink;
+    EXPECT_EQ(FilterGrids(singles, one, &sink), -1);
+    EXPECT_EQ(drawFirst.asked, 81 + 33);
+    EXPECT_EQ(sink.indices.back(), 31);
+    EXPECT_EQ(log.calls.back(), "End");
+
+    log = ProgressLog{};
+    log.cancelAtCheck = 2;
+    const CPackedGridList kept = FilterGridArray(singles, one);
+    EXPECT_FALSE(kept.IsComputed());
+    EXPECT_EQ(kept.Data(), nullptr);
 }
 
 TEST_F(GridFactoryTest, SignDistributions) {
