@@ -1,5 +1,6 @@
 #include "model/grid_factory.h"
 
+#include <bit>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 
 #include "infra/progress.h"
 #include "model/condition.h"
+#include "model/grid_index.h"
 #include "platform/message_box.h"
 
 // ---- Texts ----
@@ -147,9 +149,7 @@ uint64_t EqualityKey(const CGrid& g) {
     return key;
 }
 uint64_t EqualityKey(const CPackedGrid& p) {
-    const int n = GetNbMatch();
-    const uint64_t mask = n >= kMaxMatches ? ~uint64_t{0} : (uint64_t{1} << (4 * n)) - 1;
-    return p.Word() & mask;
+    return p.Word() & PackedMatchMask(GetNbMatch());
 }
 
 // Same result as comparing each grid with every grid taken before, without the square.
@@ -337,6 +337,62 @@ CPackedGridList FilterGridArray(const CPackedGridList& grids, std::span<CConditi
     if (FilterLoop(grids, conditions, [&kept](const CPackedGrid& grid, int32_t) { kept.Add(grid); }) < 0) return {};
     kept.ShrinkToFit();
     return kept;
+}
+
+// ---- Recomposition ----
+
+CGridList RecomposeGrids(const CPackedGridList& singles, bool progress, int32_t limit) {
+    const int32_t count = singles.size();
+    std::unique_ptr<CProgressTask> task;
+    if (progress) task = std::make_unique<CProgressTask>("RECOMPOSING_MULTIPLE_GRIDS", "NB_MULTIPLE_GRIDS", true, count);
+    CGridIndex index(singles, true);
+    const uint64_t game = PackedMatchMask(GetNbMatch());
+    CGridList result = CGridList::MakeEmpty();
+    std::vector<int32_t> neighbours(kMaxFindResults);
+    std::vector<int32_t> covered, added;
+    CPackedGrid probe;
+    for (int32_t s = 0; s < count; ++s) {
+        if (task && task->Step(s, result.size())) return {};
+        if (!index.IsActive(s)) continue;
+        const uint64_t seed = singles[s]->Word() & game;
+        CGrid multiple;
+        multiple.SetFromPacked(*singles[s]);
+        covered.assign(1, s);
+        // A seed that is not a single grid on every match is kept as it is.
+        const bool single = SingleSignNibbles(seed) == seed && CountSingleGrids(multiple) == 1;
+        const int32_t found = single ? index.Find(*singles[s], 1, neighbours.data()) : 0;
+        for (int32_t k = 0; k < found; ++k) {
+            // The neighbour differs from the seed on one match only, so the trial differs from
+            // the current grid there: its singles are the covered ones plus the same with the
+            // neighbour's sign on that match, and only those need looking up.
+            const uint64_t other = singles[neighbours[k]]->Word() & game;
+            const int match = std::countr_zero(seed ^ other) / 4;
+            const uint8_t sign = static_cast<uint8_t>((other >> (4 * match)) & 0xF);
+            const int signIndex = std::countr_zero(sign);
+            if (!multiple.HasSign(match, signIndex)) {
+                CGrid trial = multiple;
+                trial.SetSign(match, signIndex, true);
+                if (CountSingleGrids(trial) > limit) continue;
+                added.clear();
+                const uint64_t clear = ~(uint64_t{0xF} << (4 * match));
+                for (int32_t c : covered) {
+                    probe.SetWord(((singles[c]->Word() & game) & clear) | (uint64_t{sign} << (4 * match)));
+                    const int32_t i = index.FindExact(probe);
+                    if (i < 0) break;
+                    added.push_back(i);
+                }
+                if (added.size() < covered.size()) continue;
+                multiple = trial;
+                covered.insert(covered.end(), added.begin(), added.end());
+            }
+            // Another sign would make it at least half as big again.
+            if (3 * CountSingleGrids(multiple) / 2 > limit) break;
+        }
+        result.Add(multiple);
+        for (int32_t c : covered) index.SetActive(c, false);
+    }
+    result.ShrinkToFit();
+    return result;
 }
 
 // ReduceWithEngine: the reduction engine's wiring goes here.

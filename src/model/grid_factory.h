@@ -93,6 +93,15 @@ int32_t FilterGrids(const CPackedGridList& grids, std::span<CCondition* const> c
 // Copies of the accepted grids in input order; not computed when the user cancelled.
 CPackedGridList FilterGridArray(const CPackedGridList& grids, std::span<CCondition* const> conditions);
 
+// ---- Recomposition ----
+
+// Multiple grids that together develop into exactly the (distinct single) input grids,
+// each into at most limit singles, merging neighbours greedily in input order; not
+// computed when the user cancelled.
+CGridList RecomposeGrids(const CPackedGridList& singles, bool progress, int32_t limit);
+
+// ReduceWithEngine (engine) goes here, once the reduction engine is wired in.
+
 // ---- Statistics ----
 
 // Percentages of "1", draw and "2" per match; only the game's matches are filled.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <set>
 #include <vector>
 
 #include "infra/progress.h"
 #include "model/condition.h"
+#include "model/grid_index.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 
@@ -408,6 +410,142 @@ TEST_F(GridFactoryTest, FilteringShowsProgressEvery32GridsAndCancels) {
     const CPackedGridList kept = FilterGridArray(singles, one);
     EXPECT_FALSE(kept.IsComputed());
     EXPECT_EQ(kept.Data(), nullptr);
+}
+
+// The greedy merge as first written: every trial is developed in full and each of its
+// singles looked up.
+CGridList ReferenceRecompose(const CPackedGridList& singles, int32_t limit) {
+    CGridIndex index(singles, true);
+    CGridList result = CGridList::MakeEmpty();
+    std::vector<int32_t> neighbours(kMaxFindResults);
+    for (int32_t s = 0; s < singles.size(); ++s) {
+        if (!index.IsActive(s)) continue;
+        CGrid multiple;
+        multiple.SetFromPacked(*singles[s]);
+        std::vector<int32_t> covered = {s};
+        const int32_t found = index.Find(*singles[s], 1, neighbours.data());
+        for (int32_t k = 0; k < found; ++k) {
+            CGrid trial = multiple;
+            trial.SetFromPacked(*singles[neighbours[k]]);
+            if (CountSingleGrids(trial) > limit) continue;
+            std::vector<int32_t> members;
+            for (const CPackedGrid* single : DevelopGrid(trial, false)) {
+                const int32_t i = index.FindExact(*single);
+                if (i < 0) break;
+                members.push_back(i);
+            }
+            if (static_cast<int32_t>(members.size()) != CountSingleGrids(trial)) continue;
+            multiple = trial;
+            covered = members;
+            if (3 * CountSingleGrids(multiple) / 2 > limit) break;
+        }
+        result.Add(multiple);
+        for (int32_t c : covered) index.SetActive(c, false);
+    }
+    return result;
+}
+
+std::multiset<uint64_t> GameWords(const CPackedGridList& l) {
+    std::multiset<uint64_t> words;
+    for (const CPackedGrid* p : l) words.insert(p->Word() & PackedMatchMask(GetNbMatch()));
+    return words;
+}
+
+TEST_F(GridFactoryTest, RecomposesThreeDoublesWithinTheLimit) {
+    const CGrid system = MakeGrid("333111111111111");
+    const CPackedGridList singles = DevelopGrid(system, false);
+    ASSERT_EQ(singles.GetCount(), 8);
+
+    const CGridList whole = RecomposeGrids(singles, false, 768);
+    ASSERT_EQ(whole.GetCount(), 1);
+    EXPECT_EQ(whole.Data()[1], nullptr);
+    CGrid expected;
+    expected.Assign(system);
+    expected.FillUnusedMatches();
+    EXPECT_TRUE(whole[0]->IsEqual(expected));
+
+    const CGridList halves = RecomposeGrids(singles, false, 4);
+    ASSERT_EQ(halves.GetCount(), 2);
+    EXPECT_EQ(CountSingleGrids(*halves[0]), 4);
+    EXPECT_EQ(CountSingleGrids(*halves[1]), 4);
+    EXPECT_EQ(GameWords(DevelopGridArray(halves)), GameWords(singles));
+    EXPECT_TRUE(log.calls.empty());  // no progress asked
+
+    EXPECT_EQ(RecomposeGrids(CPackedGridList::MakeEmpty(), false, 768).GetCount(), 0);
+}
+
+TEST_F(GridFactoryTest, GridsWithoutNeighboursStayAlone) {
+    CPackedGridList singles = CPackedGridList::MakeEmpty();
+    for (const char* sets : {"111111111111111", "221111111111111", "442111111111111", "111111111111244"})
+        singles.Add(MakePacked(sets));
+    const CGridList multiples = RecomposeGrids(singles, false, 768);
+    ASSERT_EQ(multiples.GetCount(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(CountSingleGrids(*multiples[i]), 1);
+        CPackedGrid back;
+        GridToPackedGrid(*multiples[i], back);
+        EXPECT_TRUE(back.IsEqual(*singles[i])) << i;
+    }
+}
+
+TEST_F(GridFactoryTest, RecompositionShowsEverySeedAndCancels) {
+    const CPackedGridList singles = DevelopGrid(MakeGrid("333111111111111"), false);
+    EXPECT_EQ(RecomposeGrids(singles, true, 4).GetCount(), 2);
+    const std::vector<std::string> head(log.calls.begin(), log.calls.begin() + 7);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "Start", "Title Reconstruction de grilles multiples à partir des grilles simples",
+                        "Text Nombre de grilles multiples créées", "Cancel shown", "Range 0 8", "Pos 0", "Pump"}));
+    EXPECT_EQ(Calls("Pos").size(), 1u + 8);
+    // Seed 0 makes the first grid of 4; the first still active seed after it makes the second.
+    const std::vector<std::string> counters = Calls("Counter");
+    EXPECT_EQ(counters.front(), "Counter 0");
+    EXPECT_EQ(counters.back(), "Counter 2");
+    EXPECT_EQ(log.calls.back(), "End");
+
+    log = ProgressLog{};
+    log.cancelAtCheck = 3;
+    const CGridList cancelled = RecomposeGrids(singles, true, 4);
+    EXPECT_FALSE(cancelled.IsComputed());
+    EXPECT_EQ(cancelled.Data(), nullptr);
+    EXPECT_EQ(log.calls.back(), "End");
+}
+
+TEST_F(GridFactoryTest, RecompositionIsExact) {
+    // Random subsets of treble systems: the multiple grids develop into exactly the input,
+    // each within the limit, and the fast merge gives what the straight one gives.
+    SRand(11);
+    struct Case {
+        int n;
+        std::string system;
+        int keepPercent;
+        int32_t limit;
+    } cases[] = {
+        {7, "7777777", 50, 27},
+        {7, "7777777", 90, 27},
+        {15, "777777711111111", 70, 768},
+        {15, "777777337111111", 95, 768},
+        {15, "777777111111111", 100, 768},
+        {15, "777777111111111", 100, 20},
+        {15, "777777777111111", 30, 768},
+    };
+    for (const Case& c : cases) {
+        SetNbMatch(c.n);
+        const CPackedGridList all = DevelopGrid(MakeGrid(c.system), false);
+        CPackedGridList subset = CPackedGridList::MakeEmpty();
+        for (const CPackedGrid* p : all)
+            if (Rand() % 100 < c.keepPercent) subset.Add(*p);
+        const CGridList multiples = RecomposeGrids(subset, false, c.limit);
+        ASSERT_TRUE(multiples.IsComputed());
+        for (const CGrid* g : multiples) {
+            EXPECT_GE(CountSingleGrids(*g), 1);
+            EXPECT_LE(CountSingleGrids(*g), c.limit);
+        }
+        EXPECT_EQ(GameWords(DevelopGridArray(multiples)), GameWords(subset)) << c.system << " " << c.keepPercent;
+
+        const CGridList reference = ReferenceRecompose(subset, c.limit);
+        ASSERT_EQ(multiples.GetCount(), reference.GetCount()) << c.system << " " << c.keepPercent;
+        for (int32_t i = 0; i < reference.GetCount(); ++i) EXPECT_TRUE(multiples[i]->IsEqual(*reference[i])) << i;
+    }
 }
 
 TEST_F(GridFactoryTest, SignDistributions) {
