@@ -1,6 +1,12 @@
 #include "app/main_texts.h"
 
+#include <QLayout>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "app/main_menus.h"
 #include "infra/registry_settings.h"
+#include "ui/localised_dialog.h"
 
 const MainCaption kMainCaptions[] = {
     {1124, "IDC_CHECK_EXPERT_MODE", "Expert Mode", "Mode Expert"},
@@ -133,4 +139,14 @@ void CKorvellaTexts::FillTexts() {
             "(Warning: this can change the behaviour of these filters).",
             "La mise à jour s'est fait avec succès. Souhaitez-vous également mettre à jour les filtres Estimations et Concours?\n"
             "(attention, celà risque de modifier le comportement de ces filtres).");
+}
+
+void ApplyMainTexts(QWidget* dialog, const CKorvellaTexts& texts, std::unique_ptr<CMainMenu>& menu) {
+    for (const MainCaption& c : kMainCaptions) CLocalisedDialog::SetItemText(dialog, c.id, texts.GetText(c.key));
+    menu.reset();
+    menu = std::make_unique<CMainMenu>(MenuResourceForLanguage(CTextManager::GetLanguage()), dialog);
+    if (dialog->layout())
+        dialog->layout()->setMenuBar(menu->GetMenuBar());
+    else
+        menu->GetMenuBar()->show();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "infra/text_manager.h"
@@ -19,6 +20,9 @@ extern const int kMainCaptionCount;
 std::string GetMakerSiteName();
 std::string GetMakerUrl(const char* valueName);  // "UrlHome", "UrlHomeFr", ...
 
+class QWidget;
+class CMainMenu;
+
 class CKorvellaTexts : public CLocalisedObject {
 public:
     CKorvellaTexts() { FillTexts(); }
@@ -26,3 +30,8 @@ public:
     // CKorvellaDlg::RegisterTexts
     void FillTexts() override;
 };
+
+// CKorvellaDlg::ApplyTexts, steps 1 to 3: the captions by control id in their order, then the
+// current menu is destroyed and the menu of the language built in its place. The dialog
+// refreshes afterwards.
+void ApplyMainTexts(QWidget* dialog, const CKorvellaTexts& texts, std::unique_ptr<CMainMenu>& menu);

@@ -31,9 +31,10 @@ void CTextManager::SetText(const std::string& fullKey, const std::string& text, 
 
 std::string CTextManager::Lookup(const std::string& fullKey) {
     const CTextManager& self = GetInstance();
-    // An unknown language (a bad stored index) has no texts rather than reading past the maps.
-    if (!IsKnownLanguage(self.m_language)) return {};
-    const auto& map = self.m_texts[self.m_language];
+    // Only English and French have texts: any other language, a bad stored index included,
+    // reads the English ones rather than showing windows of blank captions.
+    const int32_t language = self.m_language == kLanguageFrench ? kLanguageFrench : kLanguageEnglish;
+    const auto& map = self.m_texts[language];
     const auto it = map.find(fullKey);
     return it == map.end() ? std::string() : it->second;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-// Language indexes. Only English and French have texts; the others look up as empty.
+// Language indexes. Only English and French have texts; the others read the English ones.
 enum : int32_t {
     kLanguageEnglish = 0,
     kLanguageFrench = 1,
@@ -29,7 +29,8 @@ public:
     // A second registration of the same full key replaces the text. A language outside
     // 0..5 is ignored.
     static void SetText(const std::string& fullKey, const std::string& text, int32_t language);
-    // The text in the current language only, no fallback; empty when absent.
+    // The text in the current language (English for a language without texts); no fallback
+    // from French to English; empty when absent.
     static std::string Lookup(const std::string& fullKey);
 
     static int32_t GetLanguage();

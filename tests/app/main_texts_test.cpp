@@ -48,3 +48,53 @@ TEST_F(MainTextsTest, AddressesComeFromSettings) {
 }
 
 }  // namespace
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/main_menus.h"
+#include "ui/localised_dialog.h"
+
+namespace {
+
+TEST_F(MainTextsTest, ApplyPutsCaptionsByIdAndSwapsTheMenu) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* reduce = new QPushButton("template", &window);
+    auto* n1 = new QRadioButton("template", &window);
+    auto* cor = new QPushButton("COR.", &window);
+    SetControlId(reduce, 1001);
+    SetControlId(n1, 1017);
+    SetControlId(cor, 1384);
+    for (QWidget* w : {static_cast<QWidget*>(reduce), static_cast<QWidget*>(n1), static_cast<QWidget*>(cor)})
+        layout->addWidget(w);
+
+    CKorvellaTexts texts;
+    std::unique_ptr<CMainMenu> menu;
+    CTextManager::SetLanguage(kLanguageFrench);
+    ApplyMainTexts(&window, texts, menu);
+    EXPECT_EQ(reduce->text(), "Calculer le nombre réduit de grilles");
+    EXPECT_EQ(n1->text(), "Garantie N-1");
+    EXPECT_EQ(cor->text(), "COR.");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetResource(), kMenuFrench);
+    EXPECT_EQ(layout->menuBar(), menu->GetMenuBar());
+    EXPECT_NE(menu->FindAction(32856), nullptr);
+
+    CTextManager::SetLanguage(kLanguageEnglish);
+    ApplyMainTexts(&window, texts, menu);
+    EXPECT_EQ(reduce->text(), "Compute reduced grids number");
+    EXPECT_EQ(menu->GetResource(), kMenuEnglish);
+    EXPECT_EQ(menu->FindAction(32856), nullptr);
+    EXPECT_EQ(window.findChildren<QMenuBar*>().size(), 1);
+
+    // A stored language without texts shows the English menu and the English captions.
+    CTextManager::SetLanguage(kLanguageItalian);
+    ApplyMainTexts(&window, texts, menu);
+    EXPECT_EQ(menu->GetResource(), kMenuEnglish);
+    EXPECT_EQ(n1->text(), "Guarantee N-1");
+}
+
+}  // namespace

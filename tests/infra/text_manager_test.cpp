@@ -56,9 +56,12 @@ TEST_F(TextManagerTest, LooksUpInTheCurrentLanguageOnly) {
     EXPECT_EQ(grid.GetText("ONLY_EN"), "");  // no fallback to English
     EXPECT_EQ(grid.GetText("MISSING"), "");
 
-    for (int32_t language : {kLanguageSpanish, kLanguageItalian, kLanguagePortuguese, kLanguagePolish}) {
+    // Languages without texts of their own show the English ones, not blank captions.
+    const int32_t withoutTexts[] = {kLanguageSpanish, kLanguageItalian, kLanguagePortuguese, kLanguagePolish, 7};
+    for (int32_t language : withoutTexts) {
         CTextManager::SetLanguage(language);
-        EXPECT_EQ(grid.GetText("CANCEL"), "") << language;
+        EXPECT_EQ(grid.GetText("CANCEL"), "Cancel") << language;
+        EXPECT_EQ(CTextManager::GetLanguage(), language);
     }
 }
 
@@ -76,7 +79,7 @@ TEST_F(TextManagerTest, BadLanguageIndexesAreHarmless) {
     CTextManager::SetLanguage(7);
     EXPECT_EQ(CTextManager::GetLanguage(), 7);
     EXPECT_EQ(CTextManager::Lookup("K"), "");
-    CTextManager::SetLanguage(kLanguageEnglish);
+    CTextManager::SetLanguage(kLanguageFrench);
     EXPECT_EQ(CTextManager::Lookup("K"), "");
 }
 
