@@ -69,7 +69,7 @@ public:
         if (m_count < 0) SetEmpty();
         if (n > 0) {
             m_ptrs.reserve(static_cast<size_t>(n) + 1);
-            if (m_chunkUsed == m_chunkSize && static_cast<size_t>(n - m_count) > 0) NewChunk(static_cast<size_t>(n - m_count));
+            if (m_chunkUsed == m_chunkSize && n > m_count) NewChunk(static_cast<size_t>(n - m_count));
         }
     }
 

@@ -37,3 +37,12 @@ TEST(GridList, StatesAndNullTerminator) {
     EXPECT_EQ(moved.GetCount(), 10);
     EXPECT_EQ(moved.Data()[10], nullptr);
 }
+
+TEST(GridList, ReserveBelowTheCountKeepsTheGrids) {
+    CPackedGridList l;
+    l.Reserve(64);
+    for (int i = 0; i < 64; ++i) l.Add(CPackedGrid());
+    l.Reserve(10);  // once asked a huge chunk
+    l.Add(CPackedGrid());
+    EXPECT_EQ(l.GetCount(), 65);
+}
