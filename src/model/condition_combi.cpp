@@ -41,17 +41,20 @@ void CConditionCombi1X2::Serialize(CArchive& ar, int32_t /*version*/) {
         }
         return;
     }
-    BuildCombinations();
+    // The file's table replaces the built one, whatever its length; a damaged file leaves
+    // the condition as it was.
     const int32_t count = ar.ReadInt32();
     ar.CheckCount(count, 16, kMaxCombinations);
-    ar >> m_active;
-    // The file's table replaces the built one, whatever its length.
-    m_combinations.resize(static_cast<size_t>(count));
-    m_allowed.resize(static_cast<size_t>(count));
+    const int32_t active = ar.ReadInt32();
+    std::vector<CCombi1X2> combinations(static_cast<size_t>(count));
+    std::vector<int32_t> allowed(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        CCombi1X2& c = m_combinations[static_cast<size_t>(i)];
-        ar >> c.ones >> c.draws >> c.twos >> m_allowed[static_cast<size_t>(i)];
+        CCombi1X2& c = combinations[static_cast<size_t>(i)];
+        ar >> c.ones >> c.draws >> c.twos >> allowed[static_cast<size_t>(i)];
     }
+    m_combinations = std::move(combinations);
+    m_allowed = std::move(allowed);
+    m_active = active;
 }
 
 void CConditionCombi1X2::Assign(const CCondition& other) {

@@ -4,8 +4,6 @@
 
 namespace {
 
-// Grid count, empty name and six numbers: the least a set takes in a file.
-constexpr size_t kMinSetBytes = 4 + 1 + 6 * 4;
 constexpr size_t kGridBytes = 64;
 
 }  // namespace
@@ -72,7 +70,7 @@ bool CGridSet::IsEqual(const CGridSet& other) const {
     return true;
 }
 
-void CGridSet::Serialize(CArchive& ar) {
+void CGridSet::Serialize(CArchive& ar, int32_t /*version*/) {
     if (ar.IsStoring()) {
         ar << GetGridCount() << m_name << m_minGood << m_maxGood << m_mode << m_minGrids << m_maxGrids << m_active;
         for (CGrid& g : m_grids) g.Serialize(ar);
@@ -111,42 +109,4 @@ void CConditionGridSets::AdaptToMatchCount(int32_t /*otherNbMatch*/) {
     const int32_t n = GetNbMatch();
     for (const auto& set : m_items)
         if (set->GetMinGood() > n) set->SetMinGood(n);
-}
-
-void CConditionGridSets::Serialize(CArchive& ar, int32_t /*version*/) {
-    if (ar.IsStoring()) {
-        ar << GetCount();
-        for (const auto& set : m_items) set->Serialize(ar);
-        return;
-    }
-    ResetAll();
-    const int32_t count = ar.ReadInt32();
-    ar.CheckCount(count, kMinSetBytes);
-    m_items.ClearForCount(count);
-    for (int32_t i = 0; i < count; ++i) {
-        auto set = std::make_unique<CGridSet>();
-        set->Serialize(ar);
-        m_items.AddCopied(std::move(set));
-    }
-}
-
-void CConditionGridSets::Assign(const CCondition& other) {
-    const auto* o = dynamic_cast<const CConditionGridSets*>(&other);
-    if (o == nullptr || o == this) return;
-    m_items.ClearForCount(o->GetCount());
-    for (const auto& set : o->m_items) m_items.AddCopied(std::make_unique<CGridSet>(*set));
-}
-
-std::unique_ptr<CCondition> CConditionGridSets::Clone() const {
-    auto c = std::make_unique<CConditionGridSets>();
-    c->Assign(*this);
-    return c;
-}
-
-bool CConditionGridSets::IsEqual(const CCondition& other) const {
-    const auto* o = dynamic_cast<const CConditionGridSets*>(&other);
-    if (o == nullptr || o->GetCount() != GetCount()) return false;
-    for (int32_t i = 0; i < GetCount(); ++i)
-        if (!m_items[i].IsEqual(o->m_items[i])) return false;
-    return true;
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/condition.h"
 #include "model/condition_list.h"
 #include "model/grid.h"
 
@@ -47,7 +46,9 @@ public:
     bool IsAccepted(uint64_t singles) const;
     // Everything but the name.
     bool IsEqual(const CGridSet& other) const;
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar, int32_t version);
+    // Grid count, empty name and six numbers.
+    static size_t MinFileBytes(int32_t /*version*/) { return 4 + 1 + 6 * 4; }
 
 private:
     bool IsWithinBounds(uint64_t sets, uint64_t singles) const {
@@ -67,25 +68,15 @@ private:
 };
 
 // A grid passes when every active set that holds grids accepts it.
-class CConditionGridSets : public CCondition {
+class CConditionGridSets : public TListCondition<CConditionGridSets, CGridSet> {
 public:
     bool IsAccepted(const CPackedGrid& grid) const override;
     void Reset() override;
-    void Serialize(CArchive& ar, int32_t version) override;
-    void Assign(const CCondition& other) override;
-    std::unique_ptr<CCondition> Clone() const override;
-    bool IsEqual(const CCondition& other) const override;
-
-    void ResetAll() override { m_items.Clear(); }
+    // Lowers every min good above the current number of matches to it.
     void AdaptToMatchCount(int32_t otherNbMatch) override;
 
     int32_t AddSet();
     void RemoveSet(int32_t index) { m_items.RemoveAt(index); }
-    int32_t GetCount() const { return m_items.GetCount(); }
-    int32_t GetPlaces() const { return m_items.GetPlaces(); }
     CGridSet& GetSet(int32_t index) { return m_items[index]; }
     const CGridSet& GetSet(int32_t index) const { return m_items[index]; }
-
-private:
-    TConditionItems<CGridSet> m_items;
 };

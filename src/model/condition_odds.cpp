@@ -9,9 +9,6 @@
 
 namespace {
 
-// Empty name, enabled, min, max, mode, then 16 times a flag and three weights.
-constexpr size_t kMinRowBytes = 1 + 4 + 8 + 8 + 4 + kMaxMatches * (4 + 3 * 8);
-
 // The weight column of a packed sign set; -1 when the match holds no single sign.
 constexpr int8_t kSignColumn[16] = {-1, 0, 1, -1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
@@ -65,7 +62,7 @@ bool COddsFilter::IsEqual(const COddsFilter& other) const {
            std::equal(&m_odds[0][0], &m_odds[0][0] + kMaxMatches * 3, &other.m_odds[0][0]);
 }
 
-void COddsFilter::Serialize(CArchive& ar) {
+void COddsFilter::Serialize(CArchive& ar, int32_t /*version*/) {
     if (ar.IsStoring()) {
         ar << m_name << m_enabled << m_min << m_max << m_product;
         for (int m = 0; m < kMaxMatches; ++m) ar << m_flags[m] << m_odds[m][0] << m_odds[m][1] << m_odds[m][2];
@@ -91,42 +88,4 @@ void CConditionOdds::Reset() {
 void CConditionOdds::AdaptToMatchCount(int32_t otherNbMatch) {
     const int32_t n = GetNbMatch();
     for (const auto& row : m_items) row->ClearMatchFlags(std::min(otherNbMatch, n), std::max(otherNbMatch, n));
-}
-
-void CConditionOdds::Serialize(CArchive& ar, int32_t /*version*/) {
-    if (ar.IsStoring()) {
-        ar << GetCount();
-        for (const auto& row : m_items) row->Serialize(ar);
-        return;
-    }
-    ResetAll();
-    const int32_t count = ar.ReadInt32();
-    ar.CheckCount(count, kMinRowBytes);
-    m_items.ClearForCount(count);
-    for (int32_t i = 0; i < count; ++i) {
-        auto row = std::make_unique<COddsFilter>();
-        row->Serialize(ar);
-        m_items.AddCopied(std::move(row));
-    }
-}
-
-void CConditionOdds::Assign(const CCondition& other) {
-    const auto* o = dynamic_cast<const CConditionOdds*>(&other);
-    if (o == nullptr || o == this) return;
-    m_items.ClearForCount(o->GetCount());
-    for (const auto& row : o->m_items) m_items.AddCopied(std::make_unique<COddsFilter>(*row));
-}
-
-std::unique_ptr<CCondition> CConditionOdds::Clone() const {
-    auto c = std::make_unique<CConditionOdds>();
-    c->Assign(*this);
-    return c;
-}
-
-bool CConditionOdds::IsEqual(const CCondition& other) const {
-    const auto* o = dynamic_cast<const CConditionOdds*>(&other);
-    if (o == nullptr || o->GetCount() != GetCount()) return false;
-    for (int32_t i = 0; i < GetCount(); ++i)
-        if (!m_items[i].IsEqual(o->m_items[i])) return false;
-    return true;
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "model/condition.h"
 #include "model/condition_list.h"
 #include "model/grid.h"
 
@@ -34,7 +33,9 @@ public:
     bool IsAccepted(uint64_t word, int n) const;
     // Everything but the name.
     bool IsEqual(const COddsFilter& other) const;
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar, int32_t version);
+    // Empty name, enabled, min, max, mode, then 16 times a flag and three weights.
+    static size_t MinFileBytes(int32_t /*version*/) { return 1 + 4 + 8 + 8 + 4 + kMaxMatches * (4 + 3 * 8); }
 
 private:
     void UpdateMatchBits();
@@ -51,26 +52,16 @@ private:
 
 // A grid passes when, for every enabled row, the sum or product of its weights lies within
 // the row's bounds; a result that is not a number refuses the grid.
-class CConditionOdds : public CCondition {
+class CConditionOdds : public TListCondition<CConditionOdds, COddsFilter> {
 public:
     bool IsAccepted(const CPackedGrid& grid) const override;
     void Reset() override;
-    void Serialize(CArchive& ar, int32_t version) override;
-    void Assign(const CCondition& other) override;
-    std::unique_ptr<CCondition> Clone() const override;
-    bool IsEqual(const CCondition& other) const override;
-
-    void ResetAll() override { m_items.Clear(); }
+    // Drops the match flags between the other and the current number of matches.
     void AdaptToMatchCount(int32_t otherNbMatch) override;
 
     // A row with an empty name, enabled; the caller sets the rest.
     int32_t AddRow() { return m_items.Add(std::make_unique<COddsFilter>()); }
     void RemoveRow(int32_t index) { m_items.RemoveAt(index); }
-    int32_t GetCount() const { return m_items.GetCount(); }
-    int32_t GetPlaces() const { return m_items.GetPlaces(); }
     COddsFilter& GetRow(int32_t index) { return m_items[index]; }
     const COddsFilter& GetRow(int32_t index) const { return m_items[index]; }
-
-private:
-    TConditionItems<COddsFilter> m_items;
 };

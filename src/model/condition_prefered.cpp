@@ -4,13 +4,6 @@
 
 #include "platform/archive.h"
 
-namespace {
-
-// Grid, empty name, min, max, enabled: the least a preference takes in a file.
-constexpr size_t kMinPreferenceBytes = 64 + 1 + 4 + 4 + 4;
-
-}  // namespace
-
 bool CPreference::IsEqual(const CPreference& other) const {
     return m_grid.IsEqual(other.m_grid) && m_minGood == other.m_minGood && m_maxGood == other.m_maxGood &&
            m_enabled == other.m_enabled;
@@ -60,42 +53,4 @@ void CConditionPrefered::AdaptToMatchCount(int32_t otherNbMatch) {
     const int32_t last = std::clamp(std::max(otherNbMatch, n), 0, kMaxMatches);
     for (const auto& p : m_items)
         for (int m = first; m < last; ++m) p->SetSign(m, 0, false);
-}
-
-void CConditionPrefered::Serialize(CArchive& ar, int32_t version) {
-    if (ar.IsStoring()) {
-        ar << GetCount();
-        for (const auto& p : m_items) p->Serialize(ar, version);
-        return;
-    }
-    ResetAll();
-    const int32_t count = ar.ReadInt32();
-    ar.CheckCount(count, version >= 2 ? kMinPreferenceBytes : kMinPreferenceBytes - 4);
-    m_items.ClearForCount(count);
-    for (int32_t i = 0; i < count; ++i) {
-        auto p = std::make_unique<CPreference>();
-        p->Serialize(ar, version);
-        m_items.AddCopied(std::move(p));
-    }
-}
-
-void CConditionPrefered::Assign(const CCondition& other) {
-    const auto* o = dynamic_cast<const CConditionPrefered*>(&other);
-    if (o == nullptr || o == this) return;
-    m_items.ClearForCount(o->GetCount());
-    for (const auto& p : o->m_items) m_items.AddCopied(std::make_unique<CPreference>(*p));
-}
-
-std::unique_ptr<CCondition> CConditionPrefered::Clone() const {
-    auto c = std::make_unique<CConditionPrefered>();
-    c->Assign(*this);
-    return c;
-}
-
-bool CConditionPrefered::IsEqual(const CCondition& other) const {
-    const auto* o = dynamic_cast<const CConditionPrefered*>(&other);
-    if (o == nullptr || o->GetCount() != GetCount()) return false;
-    for (int32_t i = 0; i < GetCount(); ++i)
-        if (!m_items[i].IsEqual(o->m_items[i])) return false;
-    return true;
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "model/condition.h"
 #include "model/condition_list.h"
 #include "model/grid.h"
 
@@ -37,6 +36,8 @@ public:
     // Everything but the name.
     bool IsEqual(const CPreference& other) const;
     void Serialize(CArchive& ar, int32_t version);
+    // Grid, empty name, min, max and (from version 2) enabled.
+    static size_t MinFileBytes(int32_t version) { return 64 + 1 + 4 + 4 + (version >= 2 ? 4 : 0); }
 
 private:
     CGrid m_grid;
@@ -49,26 +50,16 @@ private:
 
 // A grid passes when, for every enabled preference, the number of its first n matches whose
 // sign the preference holds lies within the preference's bounds.
-class CConditionPrefered : public CCondition {
+class CConditionPrefered : public TListCondition<CConditionPrefered, CPreference> {
 public:
     bool IsAccepted(const CPackedGrid& grid) const override;
     void Reset() override;
-    void Serialize(CArchive& ar, int32_t version) override;
-    void Assign(const CCondition& other) override;
-    std::unique_ptr<CCondition> Clone() const override;
-    bool IsEqual(const CCondition& other) const override;
-
-    void ResetAll() override { m_items.Clear(); }
+    // Clears "1" on the matches between the other and the current number of matches.
     void AdaptToMatchCount(int32_t otherNbMatch) override;
 
     // A preference with no sign in the game, min 0, max the number of matches, enabled.
     int32_t AddItem();
     void RemoveItem(int32_t index) { m_items.RemoveAt(index); }
-    int32_t GetCount() const { return m_items.GetCount(); }
-    int32_t GetPlaces() const { return m_items.GetPlaces(); }
     CPreference& GetItem(int32_t index) { return m_items[index]; }
     const CPreference& GetItem(int32_t index) const { return m_items[index]; }
-
-private:
-    TConditionItems<CPreference> m_items;
 };

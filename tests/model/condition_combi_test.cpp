@@ -1,26 +1,13 @@
 #include "model/condition_combi.h"
 
-#include <gtest/gtest.h>
-
 #include "condition_fixture.h"
-#include "platform/archive.h"
 #include "platform/random.h"
 
 using namespace condtest;
 
 namespace {
 
-class CombiTest : public testing::Test {
-protected:
-    void SetUp() override { ResetGridSettings(); }
-    void TearDown() override { ResetGridSettings(); }
-};
-
-std::vector<uint8_t> Store(CCondition& c) {
-    CArchive ar;
-    c.Serialize(ar, 7);
-    return ar.TakeBytes();
-}
+using CombiTest = ConditionTest;
 
 TEST_F(CombiTest, TableOrderAndIndexForEveryMatchCount) {
     for (int n = 3; n <= 16; ++n) {
@@ -135,13 +122,17 @@ TEST_F(CombiTest, SaveLayout) {
     EXPECT_EQ(Store(loaded), expected.Bytes());
 }
 
-TEST_F(CombiTest, DamagedCountsRaiseBeforeAllocating) {
+TEST_F(CombiTest, DamagedFilesRaiseAndLeaveTheConditionAsItWas) {
+    CConditionCombi1X2 held;
+    held.SetActive(true);
+    held.SetAllowed(4, true);
     for (int32_t count : {-1, 273, 100000, 3}) {
         Layout bytes;
         bytes.I32(count).I32(1).I32(0).I32(0).I32(3).I32(1);  // room for one combination only
-        CConditionCombi1X2 c;
+        auto c = held.Clone();
         CArchive in(bytes.Bytes());
-        EXPECT_THROW(c.Serialize(in, 7), CArchiveException) << count;
+        EXPECT_THROW(c->Serialize(in, 7), CArchiveException) << count;
+        EXPECT_TRUE(c->IsEqual(held)) << count;
     }
 }
 

@@ -5,9 +5,27 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "model/condition.h"
 #include "model/grid.h"
+#include "platform/archive.h"
 
 namespace condtest {
+
+// Every condition test starts and ends with 15 matches.
+class ConditionTest : public testing::Test {
+protected:
+    void SetUp() override { ResetGridSettings(); }
+    void TearDown() override { ResetGridSettings(); }
+};
+
+// The bytes a condition writes into a version 7 file.
+inline std::vector<uint8_t> Store(CCondition& c) {
+    CArchive ar;
+    c.Serialize(ar, 7);
+    return ar.TakeBytes();
+}
 
 // One letter per match: 1, N, 2, D (1N), E (12), F (N2), T (treble), anything else no sign.
 inline uint8_t SetOfLetter(char c) {

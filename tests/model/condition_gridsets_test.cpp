@@ -1,25 +1,12 @@
 #include "model/condition_gridsets.h"
 
-#include <gtest/gtest.h>
-
 #include "condition_fixture.h"
-#include "platform/archive.h"
 
 using namespace condtest;
 
 namespace {
 
-class GridSetsTest : public testing::Test {
-protected:
-    void SetUp() override { ResetGridSettings(); }
-    void TearDown() override { ResetGridSettings(); }
-};
-
-std::vector<uint8_t> Store(CCondition& c) {
-    CArchive ar;
-    c.Serialize(ar, 7);
-    return ar.TakeBytes();
-}
+using GridSetsTest = ConditionTest;
 
 // Three grids of 5 matches; against the tested grid 11111 they share 5, 4 and 1 signs.
 class GridSetModesTest : public GridSetsTest {
@@ -192,7 +179,9 @@ TEST_F(GridSetsTest, SaveLayout) {
     EXPECT_EQ(Store(loaded), expected.Bytes());
 }
 
-TEST_F(GridSetsTest, DamagedCountsRaiseBeforeAllocating) {
+TEST_F(GridSetsTest, DamagedFilesRaiseAndLeaveTheConditionAsItWas) {
+    CConditionGridSets held;
+    held.GetSet(held.AddSet()).AddGrid(MakeGrid("12"));
     // A set count the file cannot hold, then a grid count the file cannot hold.
     Layout sets;
     sets.I32(50).I32(0).Str("").I32(0).I32(15).I32(0).I32(0).I32(0).I32(1);
@@ -201,9 +190,10 @@ TEST_F(GridSetsTest, DamagedCountsRaiseBeforeAllocating) {
     Layout negative;
     negative.I32(1).I32(-2).Str("").I32(0).I32(15).I32(0).I32(0).I32(0).I32(1);
     for (const Layout* bytes : {&sets, &grids, &negative}) {
-        CConditionGridSets c;
+        auto c = held.Clone();
         CArchive in(bytes->Bytes());
-        EXPECT_THROW(c.Serialize(in, 7), CArchiveException);
+        EXPECT_THROW(c->Serialize(in, 7), CArchiveException);
+        EXPECT_TRUE(c->IsEqual(held));
     }
 }
 

@@ -1,28 +1,15 @@
 #include "model/condition_odds.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
 #include "condition_fixture.h"
-#include "platform/archive.h"
 
 using namespace condtest;
 
 namespace {
 
-class OddsTest : public testing::Test {
-protected:
-    void SetUp() override { ResetGridSettings(); }
-    void TearDown() override { ResetGridSettings(); }
-};
-
-std::vector<uint8_t> Store(CCondition& c) {
-    CArchive ar;
-    c.Serialize(ar, 7);
-    return ar.TakeBytes();
-}
+using OddsTest = ConditionTest;
 
 // Weights 1.5 / 3 / 5 on every match.
 void SetTypicalOdds(COddsFilter& row) {
@@ -198,13 +185,16 @@ TEST_F(OddsTest, SaveLayout) {
     EXPECT_FALSE(loaded.IsAccepted(MakePacked("11")));
 }
 
-TEST_F(OddsTest, DamagedCountsRaiseBeforeAllocating) {
+TEST_F(OddsTest, DamagedFilesRaiseAndLeaveTheConditionAsItWas) {
+    CConditionOdds held;
+    SetTypicalOdds(held.GetRow(held.AddRow()));
     for (int32_t count : {-1, 1, 1000000}) {
         Layout bytes;
         bytes.I32(count).Str("short").I32(1).F64(0).F64(1);
-        CConditionOdds c;
+        auto c = held.Clone();
         CArchive in(bytes.Bytes());
-        EXPECT_THROW(c.Serialize(in, 7), CArchiveException) << count;
+        EXPECT_THROW(c->Serialize(in, 7), CArchiveException) << count;
+        EXPECT_TRUE(c->IsEqual(held)) << count;
     }
 }
 

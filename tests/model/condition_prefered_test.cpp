@@ -1,26 +1,13 @@
 #include "model/condition_prefered.h"
 
-#include <gtest/gtest.h>
-
 #include "condition_fixture.h"
-#include "platform/archive.h"
 #include "platform/random.h"
 
 using namespace condtest;
 
 namespace {
 
-class PreferedTest : public testing::Test {
-protected:
-    void SetUp() override { ResetGridSettings(); }
-    void TearDown() override { ResetGridSettings(); }
-};
-
-std::vector<uint8_t> Store(CCondition& c) {
-    CArchive ar;
-    c.Serialize(ar, 7);
-    return ar.TakeBytes();
-}
+using PreferedTest = ConditionTest;
 
 TEST_F(PreferedTest, NewItemsAndPlaces) {
     CConditionPrefered c;
@@ -173,13 +160,16 @@ TEST_F(PreferedTest, SaveLayout) {
     EXPECT_FALSE(loaded.IsAccepted(MakePacked("N111NNNNNNNNNNN")));
 }
 
-TEST_F(PreferedTest, DamagedCountsRaiseBeforeAllocating) {
+TEST_F(PreferedTest, DamagedFilesRaiseAndLeaveTheConditionAsItWas) {
+    CConditionPrefered held;
+    held.GetItem(held.AddItem()).SetGrid(MakeGrid("N2"));
     for (int32_t count : {-5, 2, 1 << 30}) {
         Layout bytes;
         bytes.I32(count).Grid("1111111111111111").Str("x").I32(0).I32(15).I32(1);
-        CConditionPrefered c;
+        auto c = held.Clone();
         CArchive in(bytes.Bytes());
-        EXPECT_THROW(c.Serialize(in, 7), CArchiveException) << count;
+        EXPECT_THROW(c->Serialize(in, 7), CArchiveException) << count;
+        EXPECT_TRUE(c->IsEqual(held)) << count;
     }
 }
 
