@@ -157,8 +157,9 @@ void PaintMatchList(QPainter& p) {
         const int top = row * kRowPitch;
         p.fillRect(QRect(0, top, 243, 18), row % 2 ? colour::kBandOdd : colour::kBandEven);
         PaintChip(p, QRectF(2, top + 2, 23, 14), row + 1);
+        // A hairline between the home and the away column, in the gap between the names.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillRect(QRect(129, top + 9, 4, 1), colour::kPanelRule);
+        p.fillRect(QRect(130, top + 3, 1, 12), colour::kPanel);
     }
 }
 
@@ -185,13 +186,13 @@ void PaintClosingPicture(QPainter& p) {
     p.drawText(QRectF(76, 0, 300, 60), Qt::AlignVCenter | Qt::AlignLeft, "Korvella");
 
     // Faint signs on the right.
-    p.setPen(QPen(QColor(255, 255, 255, 70), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
     const char letters[] = {'1', 'N', '2'};
     for (int i = 0; i < 3; ++i) {
         p.save();
-        p.translate(400 + i * 38, 5);
-        p.scale(2.8, 2.8);
-        p.setPen(QPen(QColor(255, 255, 255, 70), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.translate(400 + i * 40, 4);
+        p.scale(2.9, 2.9);
+        p.setPen(QPen(QColor(255, 255, 255, 90), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(SignGlyph(letters[i]));
         p.restore();
     }
