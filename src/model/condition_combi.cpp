@@ -1,7 +1,5 @@
 #include "model/condition_combi.h"
 
-#include <bit>
-
 #include "platform/archive.h"
 
 std::string CCombi1X2::GetText() const {
@@ -25,8 +23,8 @@ bool CConditionCombi1X2::IsAccepted(const CPackedGrid& grid) const {
     const int32_t n = GetNbMatch();
     // A match counts as "1" (or draw) when its sign set is exactly that sign.
     const uint64_t singles = SingleSignNibbles(grid.Word()) & PackedMatchMask(n);
-    const int32_t ones = std::popcount(singles & 0x1111111111111111ULL);
-    const int32_t draws = std::popcount(singles & 0x2222222222222222ULL);
+    const int32_t ones = CountMatchBits(singles & 0x1111111111111111ULL);
+    const int32_t draws = CountMatchBits((singles >> 1) & 0x1111111111111111ULL);
     const int32_t index = GetIndex(ones, draws, n);
     // A table loaded for another number of matches may be shorter than the index.
     return index < GetCount() && m_allowed[static_cast<size_t>(index)] != 0;

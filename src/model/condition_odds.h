@@ -30,7 +30,8 @@ public:
     void Reset();
     // Drops the flags of matches first..last-1.
     void ClearMatchFlags(int first, int last);
-    bool IsAccepted(uint64_t word, int n) const;
+    // A grid given as its SingleSignNibbles within the game.
+    bool IsAccepted(uint64_t singles) const;
     // Everything but the name.
     bool IsEqual(const COddsFilter& other) const;
     void Serialize(CArchive& ar, int32_t version);
@@ -38,13 +39,15 @@ public:
     static size_t MinFileBytes(int32_t /*version*/) { return 1 + 4 + 8 + 8 + 4 + kMaxMatches * (4 + 3 * 8); }
 
 private:
-    void UpdateMatchBits();
+    void UpdateMatchNibbles();
 
     std::string m_name;
     int32_t m_enabled = 1;
-    double m_odds[kMaxMatches][3] = {};
+    // Weight of sign set bit b of match m at [m][b], so that a single sign's bit position in
+    // a packed word indexes its weight; column 3 stays 0.
+    double m_odds[kMaxMatches][4] = {};
     int32_t m_flags[kMaxMatches] = {};  // the file's flags as read
-    uint32_t m_matchBits = 0;           // bit m when m_flags[m] != 0
+    uint64_t m_matchNibbles = 0;        // 0xF at match m when m_flags[m] != 0
     double m_min = 0.0;
     double m_max = 0.0;
     int32_t m_product = 0;

@@ -1,5 +1,4 @@
 #pragma once
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -50,11 +49,18 @@ inline uint64_t SingleSignNibbles(uint64_t word) {
 // Low 4n bits set: the part of a packed word that lies inside a game of n matches.
 inline uint64_t PackedMatchMask(int n) { return n >= 16 ? ~uint64_t{0} : (uint64_t{1} << (4 * n)) - 1; }
 
+// The number of bits of a word whose bits all lie at 4m (one per match). Cheaper than
+// std::popcount, which is a library call on a baseline x86-64 build.
+inline int CountMatchBits(uint64_t x) {
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 // n - CGrid::CountErrors for a packed grid, word-wide: sets is the CGrid's GetSignWord and
 // singles the packed grid's SingleSignNibbles masked to the game.
 inline int CountCoveredSigns(uint64_t sets, uint64_t singles) {
     const uint64_t x = sets & singles;
-    return std::popcount((x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL);
+    return CountMatchBits((x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL);
 }
 
 class CGridBase {
