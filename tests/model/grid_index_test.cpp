@@ -1,9 +1,10 @@
 #include "model/grid_index.h"
 
+#include "model/grid_factory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <random>
 #include <vector>
 
@@ -15,28 +16,11 @@ protected:
     void TearDown() override { ResetGridSettings(); }
 };
 
-// Every single grid of a system given as one sign set per match, match 0 fastest;
-// the matches outside the game stay empty.
+// Every single grid of a system given as one sign set per match.
 CPackedGridList Develop(const std::vector<uint8_t>& sets) {
-    CPackedGridList list = CPackedGridList::MakeEmpty();
-    std::vector<int> digit(sets.size(), 0);
-    auto signOf = [&](size_t m) {
-        int seen = 0;
-        for (uint8_t s = SIGN_1; s <= SIGN_2; s = static_cast<uint8_t>(s << 1))
-            if ((sets[m] & s) && seen++ == digit[m]) return s;
-        return uint8_t{0};
-    };
-    for (;;) {
-        CPackedGrid g;
-        for (size_t m = 0; m < sets.size(); ++m) g.SetSign(static_cast<int>(m), signOf(m));
-        list.Add(g);
-        size_t m = 0;
-        for (; m < sets.size(); ++m) {
-            if (++digit[m] < std::popcount(sets[m])) break;
-            digit[m] = 0;
-        }
-        if (m == sets.size()) return list;
-    }
+    CGrid g;
+    for (size_t m = 0; m < sets.size(); ++m) g.SetSignSet(static_cast<int>(m), sets[m]);
+    return DevelopGrid(g, false);
 }
 
 // The plain index: buckets on the key's low 12 bits, so every bucket holds its grids in
