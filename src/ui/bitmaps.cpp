@@ -262,6 +262,45 @@ void PaintWrongMark(QPainter& p) {
     p.drawLine(QPointF(11.8, 4.2), QPointF(4.2, 11.8));
 }
 
+void PaintLetterMark(QPainter& p, const QString& text, const QColor& ink) {
+    p.setPen(ink);
+    p.setFont(PictureFont(11, true));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
+}
+
+void PaintCouponMark(QPainter& p, const QColor& ink) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.0));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    static const bool kChosen[3][3] = {{true, false, false}, {false, false, true}, {false, true, false}};
+    for (int row = 0; row < 3; ++row)
+        for (int sign = 0; sign < 3; ++sign) {
+            p.setBrush(kChosen[row][sign] ? ink : colour::kPanelRule);
+            p.drawRect(QRectF(4.4 + sign * 2.8, 3.8 + row * 3.4, 2.2, 2.4));
+        }
+}
+
+void PaintThumbUp(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour::kGood);
+    p.drawRoundedRect(QRectF(1.5, 7, 3, 7.5), 0.8, 0.8);  // the cuff
+    QPainterPath hand;
+    hand.moveTo(5.5, 7.5);
+    hand.lineTo(8.2, 2.2);
+    hand.cubicTo(9.4, 1.4, 10.6, 2.4, 10.0, 4.2);
+    hand.lineTo(9.4, 6.3);
+    hand.lineTo(13.0, 6.3);
+    hand.cubicTo(14.6, 6.4, 14.9, 7.6, 14.4, 8.6);
+    hand.lineTo(12.6, 13.6);
+    hand.cubicTo(12.3, 14.3, 11.8, 14.6, 11.0, 14.6);
+    hand.lineTo(5.5, 14.6);
+    hand.closeSubpath();
+    p.drawPath(hand);
+}
+
 void AddBuiltIns(std::map<Key, Entry>& entries) {
     auto add = [&](PictureType type, int id, QSize size, PicturePainter paint) {
         entries[{type, id}] = Entry{size, std::move(paint)};
@@ -287,6 +326,15 @@ void AddBuiltIns(std::map<Key, Entry>& entries) {
     add(T::Icon, icon_id::kGood, QSize(16, 16), PaintGoodMark);
     add(T::Icon, icon_id::kWrong, QSize(16, 16), PaintWrongMark);
     add(T::Icon, icon_id::kBlank, QSize(16, 16), [](QPainter&) {});
+    add(T::Icon, icon_id::kGridNumber, QSize(16, 16), [](QPainter& p) { PaintLetterMark(p, "n°", colour::kChipText); });
+    add(T::Icon, icon_id::kCoupon, QSize(16, 16), [](QPainter& p) { PaintCouponMark(p, colour::kAccent); });
+    add(T::Icon, icon_id::kGoodResults, QSize(16, 16), PaintThumbUp);
+    add(T::Icon, icon_id::kOfficialPayout, QSize(16, 16),
+        [](QPainter& p) { PaintLetterMark(p, QString::fromUtf8("€"), QColor(0xb4, 0x53, 0x09)); });
+    add(T::Icon, icon_id::kOtherCoupon, QSize(16, 16),
+        [](QPainter& p) { PaintCouponMark(p, QColor(0xea, 0x58, 0x0c)); });
+    add(T::Icon, icon_id::kEstimatedPayout, QSize(16, 16),
+        [](QPainter& p) { PaintLetterMark(p, "E", QColor(0x7c, 0x3a, 0xed)); });
 }
 
 Library& TheLibrary() {

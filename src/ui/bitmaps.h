@@ -43,6 +43,12 @@ inline constexpr int kProgram = 128;
 inline constexpr int kGood = 167;
 inline constexpr int kWrong = 168;
 inline constexpr int kBlank = 169;
+inline constexpr int kGridNumber = 170;
+inline constexpr int kCoupon = 171;
+inline constexpr int kGoodResults = 172;
+inline constexpr int kOfficialPayout = 189;
+inline constexpr int kOtherCoupon = 190;  // a coupon of the other game type
+inline constexpr int kEstimatedPayout = 191;
 }  // namespace icon_id
 
 // The sign editor's pictures for one draw letter: the background (44 x 303) and, for each

@@ -20,6 +20,7 @@ TEST(Bitmaps, EveryPictureHasItsSize) {
         {PictureType::Icon, 128, {32, 32}},    {PictureType::Icon, 167, {16, 16}},
         {PictureType::Icon, 168, {16, 16}},    {PictureType::Icon, 169, {16, 16}},
     };
+    for (int id : {170, 171, 172, 189, 190, 191}) cases.push_back({PictureType::Icon, id, {16, 16}});
     for (const SignEditorPictures* set : {&kSignEditorPicturesN, &kSignEditorPicturesX, &kSignEditorPictures0})
         for (const auto& sign : set->cells)
             for (int id : sign) cases.push_back({PictureType::Bitmap, id, {14, 18}});
@@ -76,7 +77,7 @@ TEST(BitmapsScreenshot, ThePictures) {
     p.drawImage(150, 90, LoadPicture(PictureType::Icon, icon_id::kProgram));
     p.drawPixmap(190, 90, LoadIcon(icon_id::kProgram).pixmap(64, 64));
     int x = 270;
-    for (int id : {167, 168, 169}) {
+    for (int id : {167, 168, 169, 170, 171, 172, 189, 190, 191}) {
         p.drawImage(x, 90, LoadPicture(PictureType::Icon, id));
         x += 24;
     }
