@@ -6,8 +6,13 @@
 #include <memory>
 
 #include "model/condition_1x2.h"
+#include "model/condition_combi.h"
+#include "model/condition_gridsets.h"
+#include "model/condition_odds.h"
+#include "model/condition_prefered.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -32,6 +37,83 @@ std::unique_ptr<CCondition> Make1X2Windows() {
     return c;
 }
 
+// Twenty combinations around five of each sign.
+std::unique_ptr<CCondition> MakeCombinations() {
+    auto c = std::make_unique<CConditionCombi1X2>();
+    const int n = GetNbMatch();
+    c->SetActive(true);
+    for (int ones = n / 3 - 1; ones <= n / 3 + 2; ++ones)
+        for (int draws = n / 3 - 2; draws <= n / 3 + 2; ++draws) c->SetAllowed(CConditionCombi1X2::GetIndex(ones, draws, n), true);
+    return c;
+}
+
+// A random grid of singles and doubles over the game.
+CGrid RandomGrid(bool doubles) {
+    CGrid g;
+    for (int m = 0; m < GetNbMatch(); ++m) {
+        const int s = Rand() % 3;
+        g.SetSign(m, s, true);
+        if (doubles && Rand() % 2 == 0) g.SetSign(m, (s + 1) % 3, true);
+    }
+    return g;
+}
+
+// Three players' predictions with doubles, each to be met on a third to two thirds of the game.
+std::unique_ptr<CCondition> MakePreferences() {
+    auto c = std::make_unique<CConditionPrefered>();
+    SRand(7);
+    const int n = GetNbMatch();
+    for (int k = 0; k < 3; ++k) {
+        CPreference& p = c->GetItem(c->AddItem());
+        p.SetGrid(RandomGrid(true));
+        p.SetMinGood(n / 3);
+        p.SetMaxGood(2 * n / 3 + 2);
+    }
+    return c;
+}
+
+// A sum of odds over every match and a product over six of them.
+std::unique_ptr<CCondition> MakeOdds() {
+    auto c = std::make_unique<CConditionOdds>();
+    const int n = GetNbMatch();
+    COddsFilter& sum = c->GetRow(c->AddRow());
+    COddsFilter& product = c->GetRow(c->AddRow());
+    for (int m = 0; m < n; ++m) {
+        const double odds[3] = {1.6 + 0.1 * (m % 5), 3.1 + 0.05 * (m % 3), 4.0 - 0.2 * (m % 4)};
+        for (int s = 0; s < 3; ++s) {
+            sum.SetOdd(m, s, odds[s]);
+            product.SetOdd(m, s, odds[s]);
+        }
+        sum.SetMatchFlag(m, true);
+        product.SetMatchFlag(m, m % 2 == 0 && m < 12);
+    }
+    sum.SetMin(2.6 * n);
+    sum.SetMax(3.3 * n);
+    product.SetProductMode(true);
+    product.SetMin(40.0);
+    product.SetMax(1500.0);
+    return c;
+}
+
+// Two sets of ten grids: at least one near the tested grid, and between three and ten far from it.
+std::unique_ptr<CCondition> MakeGridSets() {
+    auto c = std::make_unique<CConditionGridSets>();
+    SRand(11);
+    const int n = GetNbMatch();
+    CGridSet& near = c->GetSet(c->AddSet());
+    near.SetMinGood(n / 2);
+    CGridSet& far = c->GetSet(c->AddSet());
+    far.SetMode(CGridSet::kBetween);
+    far.SetMaxGood(n / 2);
+    far.SetMinGrids(3);
+    far.SetMaxGrids(10);
+    for (int k = 0; k < 10; ++k) {
+        near.AddGrid(RandomGrid(false));
+        far.AddGrid(RandomGrid(false));
+    }
+    return c;
+}
+
 struct ConditionRow {
     const char* name;
     std::unique_ptr<CCondition> (*make)();  // called with the number of matches already set
@@ -44,6 +126,10 @@ const ConditionRow kRows[] = {
     {"none", &MakeNone},
     {"1X2", &Make1X2},
     {"1X2 windows", &Make1X2Windows},
+    {"combinations", &MakeCombinations},
+    {"preferences", &MakePreferences},
+    {"odds", &MakeOdds},
+    {"grid sets", &MakeGridSets},
 };
 
 void Report(benchmark::State& state, int64_t grids, int64_t accepted) {
