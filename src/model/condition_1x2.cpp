@@ -39,12 +39,6 @@ inline int BitCount(uint64_t x) {
 #endif
 }
 
-// Number of nibbles of x whose low bit is set (x holds no other bit).
-inline int CountNibbleLows(uint64_t x) {
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-
 // True when x (one low bit per nibble) holds a run of at least k such bits. The loop runs
 // a number of times fixed by the bounds, not by the grid, so it costs no misprediction.
 inline bool HasRun(uint64_t x, int k) {
@@ -143,9 +137,9 @@ bool CCondition1X2::IsAccepted(const CPackedGrid& grid) const {
         ComputeStatistics(grid, n, stats);
         return IsWithinBounds(stats);
     }
-    if (!Within(CountNibbleLows(low1), m_min[STAT_NB_1], m_max[STAT_NB_1]) ||
-        !Within(CountNibbleLows(lowN), m_min[STAT_NB_N], m_max[STAT_NB_N]) ||
-        !Within(CountNibbleLows(low2), m_min[STAT_NB_2], m_max[STAT_NB_2]))
+    if (!Within(CountMatchBits(low1), m_min[STAT_NB_1], m_max[STAT_NB_1]) ||
+        !Within(CountMatchBits(lowN), m_min[STAT_NB_N], m_max[STAT_NB_N]) ||
+        !Within(CountMatchBits(low2), m_min[STAT_NB_2], m_max[STAT_NB_2]))
         return false;
 
     if (!RunWithin(low1, m_min[STAT_RUN_1], m_max[STAT_RUN_1], n) ||
@@ -155,16 +149,16 @@ bool CCondition1X2::IsAccepted(const CPackedGrid& grid) const {
 
     // Nibble m: match m + 1 differs from match m.
     const uint64_t changes = NonZeroNibbles(w ^ (w >> 4)) & PackedMatchMask(n - 1);
-    if (!Within(CountNibbleLows(changes), m_min[STAT_ALTERNATIONS], m_max[STAT_ALTERNATIONS])) return false;
+    if (!Within(CountMatchBits(changes), m_min[STAT_ALTERNATIONS], m_max[STAT_ALTERNATIONS])) return false;
 
     // Nibble m of the mirror is match n - 1 - m.
     const uint64_t mirror = ReverseNibbles(w) >> (4 * (kMaxMatches - n));
     const int half = n / 2;
-    const int symmetrical = half - CountNibbleLows(NonZeroNibbles(w ^ mirror) & PackedMatchMask(half));
+    const int symmetrical = half - CountMatchBits(NonZeroNibbles(w ^ mirror) & PackedMatchMask(half));
     if (!Within(symmetrical, m_min[STAT_SYMMETRICAL], m_max[STAT_SYMMETRICAL])) return false;
 
     const uint64_t diagonals = (low1 & (lowN >> 4) & (low2 >> 8)) | (low2 & (lowN >> 4) & (low1 >> 8));
-    if (!Within(CountNibbleLows(diagonals), m_min[STAT_DIAGONALS], m_max[STAT_DIAGONALS])) return false;
+    if (!Within(CountMatchBits(diagonals), m_min[STAT_DIAGONALS], m_max[STAT_DIAGONALS])) return false;
 
     // The windows, skipped when their bounds hold for every single grid.
     const bool pairsFree = m_min[STAT_PAIRS] <= 1 && m_max[STAT_PAIRS] >= std::min(n - 1, 9);

@@ -1,6 +1,13 @@
 #include "model/grid_index.h"
 
 
+namespace {
+
+// Lookups made together by Find, so that their memory reads overlap.
+constexpr int kFindBatch = 32;
+
+}  // namespace
+
 void CGridIndexBase::Build(CPackedGrid* const*, int32_t, bool) {}
 
 int32_t CGridIndexBase::Find(const CPackedGrid&, int, int32_t*) const { return -1; }
@@ -18,10 +25,8 @@ void CGridIndex::Release() {
     m_count = 0;
     m_bucketStart.clear();
     m_bucketStart.shrink_to_fit();
-    m_words.clear();
-    m_words.shrink_to_fit();
-    m_indices.clear();
-    m_indices.shrink_to_fit();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
     m_active.clear();
     m_active.shrink_to_fit();
 }
@@ -52,13 +57,11 @@ void CGridIndex::Build(CPackedGrid* const* grids, int32_t count, bool withActive
         ++m_bucketStart[b + 1];
     }
     for (size_t b = 0; b < buckets; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
-    m_words.resize(static_cast<size_t>(count));
-    m_indices.resize(static_cast<size_t>(count));
+    m_entries.resize(static_cast<size_t>(count));
     std::vector<uint32_t> next(m_bucketStart.begin(), m_bucketStart.end() - 1);
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t pos = next[bucketOf[static_cast<size_t>(i)]]++;
-        m_words[pos] = grids[i]->Word() & m_mask;
-        m_indices[pos] = i;
+        m_entries[pos] = Entry{grids[i]->Word() & m_mask, i};
     }
 
     m_union.Clear();
@@ -69,11 +72,25 @@ void CGridIndex::Build(CPackedGrid* const* grids, int32_t count, bool withActive
     if (withActiveFlags) m_active.assign(static_cast<size_t>(count), 1);
 }
 
-void CGridIndex::AppendEqual(uint64_t word, int32_t* out, int32_t& found) const {
-    const uint32_t b = BucketOf(word);
-    const uint32_t end = m_bucketStart[b + 1];
-    for (uint32_t e = m_bucketStart[b]; e < end && found < kMaxFindResults; ++e)
-        if (m_words[e] == word && IsActive(m_indices[e])) out[found++] = m_indices[e];
+void CGridIndex::AppendEqualBatch(const uint64_t* words, int count, int32_t* out, int32_t& found) const {
+    uint32_t bucket[kFindBatch];
+    for (int j = 0; j < count; ++j) {
+        bucket[j] = BucketOf(words[j]);
+        __builtin_prefetch(&m_bucketStart[bucket[j]]);
+    }
+    uint32_t begin[kFindBatch], end[kFindBatch];
+    for (int j = 0; j < count; ++j) {
+        begin[j] = m_bucketStart[bucket[j]];
+        end[j] = m_bucketStart[bucket[j] + 1];
+        if (begin[j] < end[j]) __builtin_prefetch(&m_entries[begin[j]]);
+    }
+    for (int j = 0; j < count; ++j)
+        for (uint32_t e = begin[j]; e < end[j]; ++e) {
+            const Entry& entry = m_entries[e];
+            if (entry.word != words[j] || !IsActive(entry.index)) continue;
+            out[found++] = entry.index;
+            if (found >= kMaxFindResults) return;
+        }
 }
 
 int32_t CGridIndex::FindExact(const CPackedGrid& grid) const {
@@ -82,7 +99,7 @@ int32_t CGridIndex::FindExact(const CPackedGrid& grid) const {
     const uint32_t b = BucketOf(word);
     const uint32_t end = m_bucketStart[b + 1];
     for (uint32_t e = m_bucketStart[b]; e < end; ++e)
-        if (m_words[e] == word && IsActive(m_indices[e])) return m_indices[e];
+        if (m_entries[e].word == word && IsActive(m_entries[e].index)) return m_entries[e].index;
     return -1;
 }
 
@@ -93,7 +110,7 @@ int32_t CGridIndex::FindEqual(const CPackedGrid& grid, int32_t* out, int32_t cap
     const uint32_t end = m_bucketStart[b + 1];
     int32_t found = 0;
     for (uint32_t e = m_bucketStart[b]; e < end && found < capacity; ++e)
-        if (m_words[e] == word && IsActive(m_indices[e])) out[found++] = m_indices[e];
+        if (m_entries[e].word == word && IsActive(m_entries[e].index)) out[found++] = m_entries[e].index;
     return found;
 }
 
@@ -127,27 +144,34 @@ int32_t CGridIndex::Find(const CPackedGrid& grid, int d, int32_t* out) const {
         }
     }
 
-    auto cleared = [&](int m) { return ~(uint64_t{0xF} << (4 * m)); };
-    auto with = [&](uint64_t w, int m, uint8_t s) { return (w & cleared(m)) | (uint64_t{s} << (4 * m)); };
-
+    auto with = [](uint64_t w, int m, uint8_t sign) {
+        return (w & ~(uint64_t{0xF} << (4 * m))) | (uint64_t{sign} << (4 * m));
+    };
+    // Candidates go out in batches, in the order they are made.
+    uint64_t batch[kFindBatch];
+    int inBatch = 0;
     int32_t found = 0;
+    auto add = [&](uint64_t candidate) {
+        batch[inBatch++] = candidate;
+        if (inBatch < kFindBatch) return false;
+        AppendEqualBatch(batch, inBatch, out, found);
+        inBatch = 0;
+        return found >= kMaxFindResults;
+    };
+
     for (int a = 0; a < nOpen; ++a) {
         const int i = open[a];
         if (d == 1) {
-            for (int x = 0; x < altCount[a]; ++x) {
-                AppendEqual(with(word, i, alts[a][x]), out, found);
-                if (found >= kMaxFindResults) return found;
-            }
+            for (int x = 0; x < altCount[a]; ++x)
+                if (add(with(word, i, alts[a][x]))) return found;
             continue;
         }
         for (int b = a + 1; b < nOpen; ++b) {
             const int j = open[b];
             if (d == 2) {
                 for (int x = 0; x < altCount[a]; ++x)
-                    for (int y = 0; y < altCount[b]; ++y) {
-                        AppendEqual(with(with(word, i, alts[a][x]), j, alts[b][y]), out, found);
-                        if (found >= kMaxFindResults) return found;
-                    }
+                    for (int y = 0; y < altCount[b]; ++y)
+                        if (add(with(with(word, i, alts[a][x]), j, alts[b][y]))) return found;
                 continue;
             }
             for (int c = b + 1; c < nOpen; ++c) {
@@ -155,13 +179,12 @@ int32_t CGridIndex::Find(const CPackedGrid& grid, int d, int32_t* out) const {
                 for (int x = 0; x < altCount[a]; ++x)
                     for (int y = 0; y < altCount[b]; ++y) {
                         const uint64_t ij = with(with(word, i, alts[a][x]), j, alts[b][y]);
-                        for (int z = 0; z < altCount[c]; ++z) {
-                            AppendEqual(with(ij, k, alts[c][z]), out, found);
-                            if (found >= kMaxFindResults) return found;
-                        }
+                        for (int z = 0; z < altCount[c]; ++z)
+                            if (add(with(ij, k, alts[c][z]))) return found;
                     }
             }
         }
     }
+    if (inBatch > 0 && found < kMaxFindResults) AppendEqualBatch(batch, inBatch, out, found);
     return found;
 }

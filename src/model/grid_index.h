@@ -61,19 +61,23 @@ private:
     uint32_t BucketOf(uint64_t word) const {
         return static_cast<uint32_t>((word * 0x9E3779B97F4A7C15ULL) >> m_shift);
     }
-    // Appends the active indices of grids whose game matches are word, up to kMaxFindResults.
-    void AppendEqual(uint64_t word, int32_t* out, int32_t& found) const;
+    // Appends the active grids equal to each of the words, in order, up to kMaxFindResults.
+    // The buckets of the whole batch are fetched from memory together.
+    void AppendEqualBatch(const uint64_t* words, int count, int32_t* out, int32_t& found) const;
+
+    struct Entry {
+        uint64_t word;  // the grid's signs on the game's matches
+        int32_t index;  // its place in the list
+    };
 
     CPackedGrid* const* m_grids = nullptr;
     int32_t m_count = 0;
     int m_nbMatch = 0;
     uint64_t m_mask = 0;
     int m_shift = 63;
-    // Bucket b holds the entries m_bucketStart[b] .. m_bucketStart[b + 1] - 1; each entry is a
-    // grid's masked signs and its index in the list.
+    // Bucket b holds the entries m_bucketStart[b] .. m_bucketStart[b + 1] - 1.
     std::vector<uint32_t> m_bucketStart;
-    std::vector<uint64_t> m_words;
-    std::vector<int32_t> m_indices;
+    std::vector<Entry> m_entries;
     std::vector<int32_t> m_active;
     CGrid m_union;
     // Per match, the union's single signs as a sign set.
