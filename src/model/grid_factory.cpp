@@ -4,11 +4,13 @@
 #include <limits>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "infra/progress.h"
 #include "model/condition.h"
 #include "model/grid_index.h"
+#include "model/reductor.h"
 #include "platform/message_box.h"
 
 // ---- Texts ----
@@ -395,7 +397,27 @@ CGridList RecomposeGrids(const CPackedGridList& singles, bool progress, int32_t 
     return result;
 }
 
-// ReduceWithEngine: the reduction engine's wiring goes here.
+// ---- Reduction ----
+
+CPackedGridList ReduceWithEngine(CReductorEngine& engine, int32_t& count) {
+    count = engine.Run();
+    const std::vector<int32_t>& chosen = engine.GetResult();
+    if (engine.GetStop() == kReductorCancel || count < 0 || static_cast<size_t>(count) > chosen.size()) {
+        count = -1;
+        return {};
+    }
+    // The search may pick a grid twice; the player needs it once.
+    const uint64_t mask = PackedMatchMask(GetNbMatch());
+    std::unordered_set<uint64_t> taken;
+    CPackedGridList result = CPackedGridList::MakeEmpty();
+    result.Reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const CPackedGrid& grid = *engine.GetCandidate(chosen[static_cast<size_t>(i)]);
+        if (taken.insert(grid.Word() & mask).second) result.Add(grid);
+    }
+    count = result.GetCount();
+    return result;
+}
 
 // ---- Statistics ----
 

@@ -9,6 +9,7 @@
 #include "model/grid_list.h"
 
 class CCondition;
+class CReductorEngine;
 
 // The factory's texts (progress captions and its one error message).
 class CLotoFootGridFactory : public CLocalisedObject {
@@ -100,7 +101,12 @@ CPackedGridList FilterGridArray(const CPackedGridList& grids, std::span<CConditi
 // computed when the user cancelled.
 CGridList RecomposeGrids(const CPackedGridList& singles, bool progress, int32_t limit);
 
-// ReduceWithEngine (engine) goes here, once the reduction engine is wired in.
+// ---- Reduction ----
+
+// Runs the engine; count := its result (-1 when there is none). The chosen candidates as
+// copies in the engine's order, each grid once; not computed when the user cancelled or
+// there is no result.
+CPackedGridList ReduceWithEngine(CReductorEngine& engine, int32_t& count);
 
 // ---- Statistics ----
 

@@ -1,0 +1,715 @@
+#include "model/reductor.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+#include "infra/registry_settings.h"
+#include "platform/archive.h"
+#include "platform/random.h"
+
+// ---- Callback ----
+
+int32_t CReductorCallback::Poll(const CReductorEngine&) { return kReductorCancel; }
+int32_t CReductorCallback::OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) {
+    return kReductorCancel;
+}
+int32_t CReductorCallback::OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) { return kReductorCancel; }
+
+// ---- Settings ----
+
+namespace {
+int32_t g_maxIteration = 1000;
+int32_t g_stepIteration = 100;
+}  // namespace
+
+int32_t GetMaxIteration() { return g_maxIteration; }
+void SetMaxIteration(int32_t n) { g_maxIteration = n; }
+int32_t GetStepIteration() { return g_stepIteration; }
+void SetStepIteration(int32_t n) { g_stepIteration = n; }
+
+void LoadReductorSettings(const CRegistrySettings& settings) {
+    g_maxIteration = static_cast<int32_t>(settings.GetDword("MaxIteration", 1000));
+    g_stepIteration = static_cast<int32_t>(settings.GetDword("StepIteration", 100));
+}
+
+void SaveReductorSettings(const CRegistrySettings& settings) {
+    settings.WriteDword("MaxIteration", static_cast<uint32_t>(g_maxIteration));
+    settings.WriteDword("StepIteration", static_cast<uint32_t>(g_stepIteration));
+}
+
+void ResetReductorSettings() {
+    g_maxIteration = 1000;
+    g_stepIteration = 100;
+}
+
+// ---- CReductorEngine ----
+
+CReductorEngine::CReductorEngine() { CReductorEngine::Reset(); }
+
+int32_t CReductorEngine::Reset() {
+    m_cover.Clear();
+    m_reverse.Clear();
+    m_counts.clear();
+    m_counts.shrink_to_fit();
+    m_uncovered.clear();
+    m_uncovered.shrink_to_fit();
+    m_uncoveredPos.clear();
+    m_uncoveredPos.shrink_to_fit();
+    m_gains.clear();
+    m_gains.shrink_to_fit();
+    m_touched.clear();
+    m_result.clear();
+    m_coveredTwice = 0;
+    m_goal = 0;
+    m_best = -1;
+    m_coverage = 0;
+    m_coverRatio = 0;
+    return 0;
+}
+
+bool CReductorEngine::IsEqual(const CReductorEngine& other) const { return m_k == other.m_k; }
+
+void CReductorEngine::Copy(const CReductorEngine& other) {
+    if (&other == this) return;
+    // Our own cover lists and counts would no longer match the grids taken over.
+    CReductorEngine::Reset();
+    m_mode = other.m_mode;
+    m_coveragePercent = other.m_coveragePercent;
+    m_wanted = other.m_wanted;
+    m_targets = other.m_targets;
+    m_nbTargets = other.m_nbTargets;
+    m_goal = other.m_goal;
+    m_candidates = other.m_candidates;
+    m_nbCandidates = other.m_nbCandidates;
+    m_candidatesAreTargets = other.m_candidatesAreTargets;
+    m_best = other.m_best;
+    if (m_best != -1) m_result = other.m_result;
+    m_k = other.m_k;
+    m_coveredTwice = other.m_coveredTwice;
+    m_quality = other.m_quality;
+    m_coverRatio = other.m_coverRatio;
+    m_coverage = other.m_coverage;
+}
+
+std::unique_ptr<CReductorEngine> CReductorEngine::Clone() const {
+    auto engine = std::make_unique<CReductorEngine>();
+    engine->Copy(*this);
+    return engine;
+}
+
+void CReductorEngine::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_mode << m_coveragePercent << m_wanted << m_quality << m_coverRatio << m_coverage << m_goal
+           << m_nbTargets << m_nbCandidates << m_best << m_k << m_coveredTwice;
+        return;
+    }
+    Reset();
+    // The grids belong to the document being replaced; it hands the new ones over later.
+    m_targets = m_candidates = nullptr;
+    m_candidatesAreTargets = true;
+    int32_t mode, percent, wanted, goal, targets, candidates, best, k, twice;
+    float quality, ratio, coverage;
+    ar >> mode >> percent >> wanted >> quality >> ratio >> coverage >> goal >> targets >> candidates >> best >> k >>
+        twice;
+    if (mode < MODE_COVERAGE || mode > MODE_LIBRARY || k < 0 || k > 3)
+        throw CArchiveException("Damaged reduction settings");
+    m_mode = mode;
+    m_coveragePercent = percent;
+    m_wanted = wanted;
+    m_quality = quality;
+    m_coverRatio = ratio;
+    m_coverage = coverage;
+    m_goal = goal;
+    m_nbTargets = targets;
+    m_nbCandidates = candidates;
+    m_best = best;
+    m_k = k;
+    m_coveredTwice = twice;
+}
+
+void CReductorEngine::SetMode(int32_t mode) {
+    if (mode == m_mode) return;
+    Reset();
+    m_mode = mode;
+}
+
+void CReductorEngine::SetGuarantee(int32_t k) {
+    if (k == m_k) return;
+    Reset();
+    m_k = k;
+}
+
+void CReductorEngine::SetGrids(CPackedGrid* const* targets, int32_t targetCount, CPackedGrid* const* candidates,
+                               int32_t candidateCount) {
+    Reset();
+    m_targets = targets;
+    m_nbTargets = targets ? std::max(targetCount, 0) : 0;
+    if (candidates) {
+        m_candidates = candidates;
+        m_nbCandidates = std::max(candidateCount, 0);
+    } else {
+        m_candidates = m_targets;
+        m_nbCandidates = m_nbTargets;
+    }
+    m_candidatesAreTargets = m_candidates == m_targets && m_nbCandidates == m_nbTargets;
+}
+
+void CReductorEngine::SetGrids(const CPackedGridList& targets, const CPackedGridList* candidates) {
+    if (candidates)
+        SetGrids(targets.Data(), targets.size(), candidates->Data(), candidates->size());
+    else
+        SetGrids(targets.Data(), targets.size(), nullptr, 0);
+}
+
+int32_t CReductorEngine::Run() {
+    m_stop = kReductorGoOn;
+    if (m_best != -1) return m_best;
+    if (m_nbTargets <= 0) return 0;
+    if (!m_targets) return -1;
+    m_best = 0;
+    if (m_k <= 0) {
+        // The spread picks among the targets themselves.
+        m_candidates = m_targets;
+        m_nbCandidates = m_nbTargets;
+        m_candidatesAreTargets = true;
+        m_goal = IsWantedMode() ? std::clamp(m_wanted, 0, m_nbTargets) : GoalOfPercent();
+        if (m_goal == m_nbTargets) {
+            m_result.resize(static_cast<size_t>(m_goal));
+            std::iota(m_result.begin(), m_result.end(), 0);
+            m_best = m_goal;
+            m_coverage = 100;
+            m_coverRatio = 1;
+            return m_best;
+        }
+        ClearCounts();
+        if (!Prepare(1)) return -1;
+        RunLayers();
+    } else {
+        ClearCounts();
+        if (!Prepare(m_k)) return -1;
+        RunSearch();
+    }
+    if (m_stop == kReductorCancel) {
+        Reset();
+        return -1;
+    }
+    // The lists can take hundreds of megabytes and no later call reads them.
+    m_cover.Clear();
+    m_reverse.Clear();
+    return m_best;
+}
+
+bool CReductorEngine::Prepare(int32_t k) {
+    const auto hook = [this](int32_t c) {
+        if (!m_callback) return true;
+        const int32_t answer = m_callback->OnPreparationProgress(*this, 0, m_nbCandidates - 1, c);
+        if (answer == kReductorGoOn) return true;
+        m_stop = answer;
+        return false;
+    };
+    if (!m_cover.Build(m_candidates, m_nbCandidates, m_targets, m_nbTargets, k, m_coverMethod, hook)) {
+        const int32_t stop = m_stop;
+        Reset();
+        m_stop = stop;
+        return false;
+    }
+    if (!m_candidatesAreTargets && !m_straightSearch && m_k > 0) m_reverse.BuildTransposed(m_cover, m_nbTargets);
+    m_gains.assign(static_cast<size_t>(m_nbCandidates), 0);
+    m_touched.clear();
+    return true;
+}
+
+void CReductorEngine::ClearCounts() {
+    const size_t n = static_cast<size_t>(m_nbTargets);
+    m_counts.assign(n, 0);
+    m_uncovered.resize(n);
+    std::iota(m_uncovered.begin(), m_uncovered.end(), 0);
+    m_uncoveredPos.resize(n);
+    std::iota(m_uncoveredPos.begin(), m_uncoveredPos.end(), 0);
+    m_coveredTwice = 0;
+}
+
+int32_t CReductorEngine::Gain(int32_t c) const {
+    int32_t gain = 0;
+    const int32_t* counts = m_counts.data();
+    for (int32_t t : m_cover.List(c)) gain += counts[t] == 0;
+    return gain;
+}
+
+int32_t CReductorEngine::Loss(int32_t c) const {
+    int32_t loss = 0;
+    const int32_t* counts = m_counts.data();
+    for (int32_t t : m_cover.List(c)) loss += counts[t] == 1;
+    return loss;
+}
+
+void CReductorEngine::AddCandidate(int32_t c) {
+    for (int32_t t : m_cover.List(c)) {
+        int32_t& n = m_counts[static_cast<size_t>(t)];
+        if (n == 0) {
+            // Out of the uncovered targets: the last one takes its place.
+            const int32_t pos = m_uncoveredPos[static_cast<size_t>(t)];
+            const int32_t last = m_uncovered.back();
+            m_uncovered[static_cast<size_t>(pos)] = last;
+            m_uncoveredPos[static_cast<size_t>(last)] = pos;
+            m_uncovered.pop_back();
+            m_uncoveredPos[static_cast<size_t>(t)] = -1;
+        } else if (n == 1) {
+            ++m_coveredTwice;
+        }
+        ++n;
+    }
+}
+
+void CReductorEngine::RemoveCandidate(int32_t c) {
+    for (int32_t t : m_cover.List(c)) {
+        int32_t& n = m_counts[static_cast<size_t>(t)];
+        --n;
+        if (n == 0) {
+            m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
+            m_uncovered.push_back(t);
+        } else if (n == 1) {
+            --m_coveredTwice;
+        }
+    }
+}
+
+void CReductorEngine::SetCount(int32_t t, int32_t value) {
+    int32_t& n = m_counts[static_cast<size_t>(t)];
+    if (n == value) return;
+    if (n >= 2) --m_coveredTwice;
+    if (value >= 2) ++m_coveredTwice;
+    if (n == 0) {
+        const int32_t pos = m_uncoveredPos[static_cast<size_t>(t)];
+        const int32_t last = m_uncovered.back();
+        m_uncovered[static_cast<size_t>(pos)] = last;
+        m_uncoveredPos[static_cast<size_t>(last)] = pos;
+        m_uncovered.pop_back();
+        m_uncoveredPos[static_cast<size_t>(t)] = -1;
+    } else if (value == 0) {
+        m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
+        m_uncovered.push_back(t);
+    }
+    n = value;
+}
+
+int32_t CReductorEngine::GoalOfPercent() const {
+    // Wide: targets x percent passes 32 bits above 21 million targets.
+    const int64_t goal = (static_cast<int64_t>(m_nbTargets) * m_coveragePercent - 1) / 100 + 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(goal, 0, m_nbTargets));
+}
+
+void CReductorEngine::RecomputeQuality() {
+    m_quality = m_nbTargets > 0 ? static_cast<float>(100.0 - m_coveredTwice * 100.0 / m_nbTargets) : 0.0f;
+}
+
+void CReductorEngine::RecomputeCoverRatio() {
+    if (m_best < 0 || m_nbTargets <= 0) {
+        m_coverRatio = -1;
+    } else if (m_k <= 0) {
+        m_coverRatio = static_cast<float>(static_cast<double>(m_best) / m_nbTargets);
+    } else {
+        int64_t sum = 0;
+        for (int32_t n : m_counts) sum += n;
+        m_coverRatio = static_cast<float>(static_cast<double>(sum) / m_nbTargets);
+    }
+}
+
+int32_t CReductorEngine::AskPoll() {
+    if (!m_callback) return kReductorGoOn;
+    const int32_t answer = m_callback->Poll(*this);
+    if (answer != kReductorGoOn) m_stop = answer;
+    return answer;
+}
+
+int32_t CReductorEngine::AskStability(int32_t lo, int32_t hi, int32_t value) {
+    if (!m_callback) return kReductorGoOn;
+    const int32_t answer = m_callback->OnStability(*this, lo, hi, value);
+    if (answer != kReductorGoOn) m_stop = answer;
+    return answer;
+}
+
+bool CReductorEngine::HasReverseLists() const {
+    return m_candidatesAreTargets ? m_cover.IsBuilt() : m_reverse.IsBuilt();
+}
+
+void CReductorEngine::GatherGains() {
+    const CCoverLists& reverse = ReverseLists();
+    int32_t* gains = m_gains.data();
+    for (int32_t t : m_uncovered)
+        for (int32_t c : reverse.List(t))
+            if (gains[c]++ == 0) m_touched.push_back(c);
+}
+
+void CReductorEngine::ClearGathered() {
+    for (int32_t c : m_touched) m_gains[static_cast<size_t>(c)] = 0;
+    m_touched.clear();
+}
+
+int32_t CReductorEngine::GreedyPick(int32_t& prevGain, int32_t& gain, bool listsIntact) {
+    int32_t best = -1;
+    int32_t bestGain = 0;
+    const int64_t uncovered = CountUncovered();
+    if (!m_straightSearch && listsIntact && HasReverseLists() && uncovered * 8 < m_nbCandidates) {
+        // Gains only fall within a greedy loop, so the plain scan's pick, early take or not,
+        // is the first candidate of greatest gain; only those covering an uncovered target
+        // can gain anything.
+        GatherGains();
+        for (int32_t c : m_touched) {
+            const int32_t g = m_gains[static_cast<size_t>(c)];
+            if (g > bestGain || (g == bestGain && c < best)) {
+                bestGain = g;
+                best = c;
+            }
+        }
+        ClearGathered();
+    } else {
+        for (int32_t c = 0; c < m_nbCandidates; ++c) {
+            const int32_t g = Gain(c);
+            if (g > bestGain) {
+                bestGain = g;
+                best = c;
+                if (g == prevGain) break;
+            }
+        }
+    }
+    prevGain = bestGain;
+    gain = bestGain;
+    return best;
+}
+
+// ---- CReductorStabilisation ----
+
+CReductorStabilisation::CReductorStabilisation() { CReductorStabilisation::Reset(); }
+
+int32_t CReductorStabilisation::Reset() {
+    CReductorEngine::Reset();
+    m_lo = m_hi = m_try = 0;
+    m_iterationUncovered = m_recordUncovered = 0;
+    m_quality = 0;
+    m_coverRatio = -1;
+    m_complete = 0;
+    m_totalIterations = 1;
+    m_levelIterations = 1;
+    return 0;
+}
+
+bool CReductorStabilisation::IsEqual(const CReductorEngine& other) const { return CReductorEngine::IsEqual(other); }
+
+void CReductorStabilisation::Copy(const CReductorEngine& other) {
+    CReductorEngine::Copy(other);
+    if (const auto* s = dynamic_cast<const CReductorStabilisation*>(&other); s && s != this) {
+        m_startCount = s->m_startCount;
+        m_startSolution = s->m_startSolution;
+    }
+}
+
+std::unique_ptr<CReductorEngine> CReductorStabilisation::Clone() const {
+    auto engine = std::make_unique<CReductorStabilisation>();
+    engine->Copy(*this);
+    return engine;
+}
+
+void CReductorStabilisation::SetStartSolution(int32_t count, CPackedGrid* const* grids) {
+    m_startSolution.clear();
+    m_startCount = -1;
+    if (count <= 0 || !grids) return;
+    const uint64_t mask = PackedMatchMask(GetNbMatch());
+    std::unordered_map<uint64_t, int32_t> first;
+    first.reserve(static_cast<size_t>(m_nbCandidates));
+    for (int32_t c = 0; c < m_nbCandidates; ++c) first.emplace(m_candidates[c]->Word() & mask, c);
+    for (int32_t i = 0; i < count; ++i) {
+        // A grid that is no candidate can't be part of a result.
+        const auto it = first.find(grids[i]->Word() & mask);
+        if (it != first.end()) m_startSolution.push_back(it->second);
+    }
+    if (!m_startSolution.empty()) m_startCount = static_cast<int32_t>(m_startSolution.size());
+    Reset();
+}
+
+void CReductorStabilisation::RunSearch() {
+    if (IsWantedMode())
+        RunFixed(m_wanted);
+    else
+        SearchMin();
+}
+
+void CReductorStabilisation::SetResult(int32_t count, const std::vector<int32_t>& values) {
+    m_result.assign(values.begin(), values.begin() + count);
+    m_best = count;
+    m_hi = count;
+    const int32_t uncovered = CountUncovered();
+    m_coverage =
+        m_nbTargets > 0 ? static_cast<float>((m_nbTargets - uncovered) * 100.0 / m_nbTargets) : 0.0f;
+    RecomputeCoverRatio();
+    m_complete = m_k <= 0 || m_coveredTwice == 0;
+    m_levelIterations = 1;
+    m_recordUncovered = uncovered;
+}
+
+int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t>& values) {
+    std::vector<int32_t> grids(values.begin(), values.begin() + from);
+    size_t added = grids.size();  // the grids before this index were counted by the caller
+    int32_t covered = m_nbTargets - CountUncovered();
+    if (from == 0 && m_startCount > 0) {
+        for (int32_t c : m_startSolution) {
+            if (static_cast<int32_t>(grids.size()) >= m_hi) break;
+            AddCandidate(c);
+            grids.push_back(c);
+        }
+        added = 0;
+        covered = m_nbTargets - CountUncovered();
+        // A start that misses the goal is completed like any other.
+        if (IsWantedMode() || covered >= m_goal) {
+            const int32_t count = static_cast<int32_t>(grids.size());
+            SetResult(count, grids);
+            for (int32_t c : grids) RemoveCandidate(c);
+            return count;
+        }
+    }
+    int32_t prevGain = 0;
+    while (covered < m_goal && static_cast<int32_t>(grids.size()) < m_hi) {
+        RecomputeQuality();
+        if (AskStability(0, m_goal, covered) != kReductorGoOn) break;
+        int32_t gain = 0;
+        const int32_t c = GreedyPick(prevGain, gain, true);
+        if (c < 0) break;
+        AddCandidate(c);
+        grids.push_back(c);
+        covered += gain;
+    }
+    const int32_t count = static_cast<int32_t>(grids.size());
+    // In coverage mode only a result that reaches the goal counts.
+    if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal))
+        SetResult(count, grids);
+    for (size_t i = added; i < grids.size(); ++i) RemoveCandidate(grids[i]);
+    return count;
+}
+
+void CReductorStabilisation::RunFixed(int32_t count) {
+    m_hi = count;
+    m_goal = m_nbTargets;
+    m_best = -1;
+    m_lo = 1;
+    std::vector<int32_t> values;
+    CompleteGreedy(0, values);
+    if (m_stop != kReductorGoOn || m_best < 0) return;
+    // Fewer grids when the greedy covered everything.
+    m_lo = m_hi = m_try = m_best;
+    RunLevel(m_best, values);
+}
+
+void CReductorStabilisation::SearchMin() {
+    m_best = -1;
+    m_lo = 1;
+    m_hi = m_nbTargets;
+    m_goal = GoalOfPercent();
+    std::vector<int32_t> values;
+    CompleteGreedy(0, values);
+    if (m_stop != kReductorGoOn || m_best < 0) return;
+    m_hi = m_best;
+    if (!m_complete) {
+        m_try = m_best * 90 / 100 + 1;
+        if (m_try == m_best) m_try = m_best * 90 / 100;
+        SearchBounds();
+    }
+    int32_t previous;
+    do {
+        if (m_stop != kReductorGoOn) break;
+        previous = m_best;
+        m_lo = m_try = previous * 96 / 100 + 1;
+        if (m_try == previous) m_try = previous * 96 / 100;
+        if (!m_complete) SearchBounds();
+    } while (m_stop == kReductorGoOn && m_best < previous);
+}
+
+void CReductorStabilisation::SearchBounds() {
+    std::vector<int32_t> values;
+    while (m_stop == kReductorGoOn && m_lo < m_hi - 1) {
+        if (RunLevel(m_try, values) == m_try) {
+            m_hi = m_best;
+            m_try = std::min((m_lo == 1 ? m_best * 95 / 100 : (m_best + m_lo) / 2) + 1, m_best - 1);
+        } else {
+            m_hi = m_best;
+            m_try = m_try + (m_best - m_try) / 2;
+            if (m_lo < m_try)
+                m_lo = m_try;
+            else
+                m_try = m_lo + 1;
+        }
+    }
+}
+
+int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, int32_t r) {
+    const int32_t n = m_nbCandidates;
+    const auto straight = [&](int32_t steps) {
+        for (int32_t j = 0, c = r; j < steps; ++j, c = c + 1 == n ? 0 : c + 1)
+            if (c != f && Gain(c) >= threshold) return c;
+        return -1;
+    };
+    if (m_straightSearch || !HasReverseLists()) {
+        const int32_t c = straight(n);
+        return c < 0 ? f : c;
+    }
+    if (threshold <= 0) {
+        // Any candidate will do: the first after the start.
+        const int32_t c = r != f ? r : (r + 1) % n;
+        return c;
+    }
+    // Early in a level most candidates qualify; later only a few, and those cover an
+    // uncovered target, so they are found from the uncovered targets' neighbours.
+    const int32_t c = straight(std::min(n, 32));
+    if (c >= 0) return c;
+    GatherGains();
+    int32_t best = f;
+    int32_t bestDistance = n;
+    for (int32_t m : m_touched) {
+        if (m == f || m_gains[static_cast<size_t>(m)] < threshold) continue;
+        const int32_t distance = m >= r ? m - r : m - r + n;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = m;
+        }
+    }
+    ClearGathered();
+    return best;
+}
+
+int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& values) {
+    if (count <= 0 || count > static_cast<int32_t>(m_result.size())) return -1;
+    values.assign(m_result.begin(), m_result.begin() + count);
+    ClearCounts();
+    for (int32_t c : values) AddCandidate(c);
+    const bool wanted = IsWantedMode();
+    const int32_t targets = m_nbTargets;
+    int32_t uncovered = CountUncovered();
+    // In wanted mode the level starts from a recorded result: only a better one is recorded.
+    int32_t bestU = wanted ? uncovered : targets;
+    int32_t runU = targets;
+    int64_t stagnation = 0;
+    int32_t tolerance = 3;
+    const int32_t maxIteration = GetMaxIteration();
+    const int32_t stepIteration = GetStepIteration();
+    bool done = false;
+    while (!done && m_stop == kReductorGoOn && uncovered > 0 && m_totalIterations < maxIteration &&
+           m_levelIterations < stepIteration) {
+        ++m_totalIterations;
+        ++m_levelIterations;
+        m_iterationUncovered = uncovered;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t f = values[static_cast<size_t>(i)];
+            const int32_t loss = Loss(f);
+            if (AskPoll() != kReductorGoOn) {
+                done = true;
+                break;
+            }
+            RemoveCandidate(f);
+            const int32_t r = RandBelow(m_nbCandidates);
+            const int32_t m = FindReplacement(f, loss - tolerance, r);
+            const int32_t gain = Gain(m);
+            AddCandidate(m);
+            values[static_cast<size_t>(i)] = m;
+            RecomputeQuality();
+            uncovered = uncovered + loss - gain;
+
+            const int32_t answer = wanted ? AskStability(0, uncovered + targets + 1, targets + bestU)
+                                          : AskStability(0, m_best + bestU, count + uncovered);
+            if (answer != kReductorGoOn) {
+                m_levelIterations = 0;
+                if (uncovered == 0) SetResult(count, values);
+                if (answer == kReductorAcceptBest) return m_best;
+                return uncovered == 0 ? count : -1;
+            }
+            if (uncovered == 0) {
+                done = true;
+                break;
+            }
+            if (uncovered < runU) {
+                runU = uncovered;
+                stagnation = 0;
+                tolerance = 0;
+                if (uncovered <= bestU) {
+                    if (!wanted) {
+                        bestU = uncovered;
+                        CompleteGreedy(count, values);
+                    } else if (uncovered < bestU) {
+                        bestU = uncovered;
+                        SetResult(count, values);
+                        if (m_coveredTwice == 0) {
+                            uncovered = 0;
+                            done = true;
+                            break;
+                        }
+                    }
+                }
+            } else if (uncovered > 2 * bestU) {
+                stagnation = 0;
+                tolerance = std::max(0, tolerance - 1);
+            } else if (uncovered > bestU + bestU / 2) {
+                if (++stagnation >= 128LL * count && tolerance < 3) {
+                    stagnation = 0;
+                    ++tolerance;
+                }
+            } else if (++stagnation >= 64LL * count) {
+                stagnation = 0;
+                if (tolerance >= 2) {
+                    tolerance = 3;
+                    runU = uncovered;
+                } else {
+                    ++tolerance;
+                }
+            }
+        }
+    }
+    m_levelIterations = 0;
+    if (uncovered == 0) {
+        SetResult(count, values);
+        return count;
+    }
+    return m_stop == kReductorAcceptBest ? m_best : -1;
+}
+
+void CReductorStabilisation::FixLayer(const std::vector<int32_t>& layer) {
+    // In three passes, so that a grid's own target set to 1 is never taken down again by
+    // the removal of a later grid of the same layer.
+    for (int32_t c : layer) RemoveCandidate(c);
+    for (int32_t c : layer) m_cover.EmptyList(c);
+    for (int32_t c : layer) SetCount(c, 1);
+}
+
+void CReductorStabilisation::RunLayers() {
+    std::vector<int32_t> chosen;
+    std::vector<int32_t> layer;
+    bool ended = false;
+    while (!ended && static_cast<int32_t>(chosen.size()) < m_goal) {
+        int32_t covered = m_nbTargets - CountUncovered();
+        int32_t prevGain = 0;
+        layer.clear();
+        while (covered < m_nbTargets && static_cast<int32_t>(chosen.size()) < m_goal) {
+            m_quality = 100;
+            if (AskStability(0, m_nbTargets, covered) != kReductorGoOn) {
+                ended = true;
+                break;
+            }
+            int32_t gain = 0;
+            const int32_t c = GreedyPick(prevGain, gain, false);
+            if (c < 0) {
+                ended = true;
+                break;
+            }
+            AddCandidate(c);
+            chosen.push_back(c);
+            layer.push_back(c);
+            covered += gain;
+        }
+        FixLayer(layer);
+        if (layer.empty()) ended = true;
+    }
+    if (m_stop == kReductorCancel) return;
+    if (chosen.empty() && m_stop != kReductorGoOn) {
+        m_best = -1;
+        return;
+    }
+    SetResult(static_cast<int32_t>(chosen.size()), chosen);
+}

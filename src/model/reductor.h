@@ -1,0 +1,235 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/grid.h"
+#include "model/grid_list.h"
+#include "model/reductor_cover.h"
+
+class CArchive;
+class CRegistrySettings;
+class CReductorEngine;
+
+// The answers of the engine's callback.
+inline constexpr int32_t kReductorGoOn = 0;
+inline constexpr int32_t kReductorCancel = 1;
+inline constexpr int32_t kReductorAcceptBest = 2;
+
+// What the engine asks while it runs (the reduction progress dialog implements it); every
+// call answers go on, cancel or accept the best result so far. The base cancels.
+class CReductorCallback {
+public:
+    virtual ~CReductorCallback() = default;
+    virtual int32_t Poll(const CReductorEngine& engine);
+    virtual int32_t OnPreparationProgress(const CReductorEngine& engine, int32_t lo, int32_t hi, int32_t position);
+    virtual int32_t OnStability(const CReductorEngine& engine, int32_t lo, int32_t hi, int32_t value);
+};
+
+// The limits of the local search, kept in the registry.
+int32_t GetMaxIteration();
+void SetMaxIteration(int32_t n);
+int32_t GetStepIteration();
+void SetStepIteration(int32_t n);
+void LoadReductorSettings(const CRegistrySettings& settings);
+void SaveReductorSettings(const CRegistrySettings& settings);
+// Back to 1000 and 100.
+void ResetReductorSettings();
+
+// Chooses among candidate single grids a small set such that every target lies within k
+// matches of a chosen grid (or a share of them, or the most for a given number of grids).
+// The grids are not owned and must outlive the run.
+class CReductorEngine {
+public:
+    enum EMode : int32_t { MODE_COVERAGE = 0, MODE_WANTED = 1, MODE_LIBRARY = 2 };
+
+    CReductorEngine();
+    virtual ~CReductorEngine() = default;
+    CReductorEngine(const CReductorEngine&) = delete;
+    CReductorEngine& operator=(const CReductorEngine&) = delete;
+
+    // Drops the computed data and the result; returns 0.
+    virtual int32_t Reset();
+    // Engines are equal when their guarantees are.
+    virtual bool IsEqual(const CReductorEngine& other) const;
+    // Settings, grids, figures and the result; not the cover lists nor the counts.
+    virtual void Copy(const CReductorEngine& other);
+    virtual std::unique_ptr<CReductorEngine> Clone() const;
+    // The settings and figures (no grids, no result).
+    virtual void Serialize(CArchive& ar);
+
+    // The number of chosen grids, -1 when there is none (cancelled); a computed result is
+    // returned unchanged. The chosen candidates are GetResult()[0..best-1].
+    int32_t Run();
+
+    void SetCallback(CReductorCallback* callback) { m_callback = callback; }
+    CReductorCallback* GetCallback() const { return m_callback; }
+    // The last non-zero answer of the callback during the run.
+    int32_t GetStop() const { return m_stop; }
+
+    void SetMode(int32_t mode);
+    int32_t GetMode() const { return m_mode; }
+    void SetGuarantee(int32_t k);
+    int32_t GetGuarantee() const { return m_k; }
+    void SetCoveragePercent(int32_t percent) { m_coveragePercent = percent; }
+    int32_t GetCoveragePercent() const { return m_coveragePercent; }
+    void SetWantedCount(int32_t count) { m_wanted = count; }
+    int32_t GetWantedCount() const { return m_wanted; }
+
+    // Without candidates the targets serve as candidates.
+    void SetGrids(CPackedGrid* const* targets, int32_t targetCount, CPackedGrid* const* candidates,
+                  int32_t candidateCount);
+    void SetGrids(const CPackedGridList& targets, const CPackedGridList* candidates = nullptr);
+    int32_t GetNbTargets() const { return m_nbTargets; }
+    int32_t GetNbCandidates() const { return m_nbCandidates; }
+    const CPackedGrid* GetCandidate(int32_t i) const { return m_candidates[i]; }
+
+    int32_t GetGoal() const { return m_goal; }
+    int32_t GetBest() const { return m_best; }
+    const std::vector<int32_t>& GetResult() const { return m_result; }
+    int32_t GetCoveredTwice() const { return m_coveredTwice; }
+    float GetQuality() const { return m_quality; }
+    float GetCoverRatio() const { return m_coverRatio; }
+    float GetCoverage() const { return m_coverage; }
+    // The search's iteration counters (none in the base).
+    virtual int32_t GetTotalIterations() const { return 0; }
+    virtual int32_t GetLevelIterations() const { return 0; }
+
+    // The counts of chosen candidates per target.
+    int32_t CountUncovered() const { return static_cast<int32_t>(m_uncovered.size()); }
+    int32_t Gain(int32_t c) const;
+    int32_t Loss(int32_t c) const;
+    void AddCandidate(int32_t c);
+    void RemoveCandidate(int32_t c);
+    int32_t GetCount(int32_t t) const { return m_counts[static_cast<size_t>(t)]; }
+
+    // How the cover lists are built; and the plain scans in place of the quick searches
+    // (both give the same results, the plain ones are the reference).
+    void SetCoverMethod(CCoverLists::EMethod method) { m_coverMethod = method; }
+    void SetStraightSearch(bool straight) { m_straightSearch = straight; }
+    const CCoverLists& GetCoverLists() const { return m_cover; }
+
+protected:
+    // The k = 0 spread and the search for k > 0; nothing in the base.
+    virtual void RunLayers() {}
+    virtual void RunSearch() {}
+
+    // Builds the cover lists at distance k; false (engine reset) when the callback stopped it.
+    bool Prepare(int32_t k);
+    void ClearCounts();
+    void SetCount(int32_t t, int32_t value);
+    // The goal for the k = 0 spread and for the coverage mode, in targets.
+    int32_t GoalOfPercent() const;
+    void RecomputeQuality();
+    void RecomputeCoverRatio();
+    // The callback's answers; a non-zero answer is kept as the stop.
+    int32_t AskPoll();
+    int32_t AskStability(int32_t lo, int32_t hi, int32_t value);
+    bool IsWantedMode() const { return m_mode == MODE_WANTED; }
+
+    // The candidate of greatest gain, the first in index order (-1 when no gain is above
+    // 0); prevGain is the previous pick's gain of this greedy loop, 0 at its start.
+    int32_t GreedyPick(int32_t& prevGain, int32_t& gain, bool listsIntact);
+    // The gains of every candidate that covers an uncovered target, in m_touched/m_gains.
+    void GatherGains();
+    void ClearGathered();
+    // The lists of candidates per target, for the searches driven by the uncovered targets.
+    bool HasReverseLists() const;
+    const CCoverLists& ReverseLists() const { return m_candidatesAreTargets ? m_cover : m_reverse; }
+
+    CReductorCallback* m_callback = nullptr;
+    int32_t m_stop = 0;
+    int32_t m_mode = MODE_LIBRARY;
+    int32_t m_coveragePercent = 100;
+    int32_t m_wanted = 1;
+    CPackedGrid* const* m_targets = nullptr;
+    int32_t m_nbTargets = 0;
+    int32_t m_goal = 0;
+    CPackedGrid* const* m_candidates = nullptr;
+    int32_t m_nbCandidates = 0;
+    bool m_candidatesAreTargets = true;
+    std::vector<int32_t> m_result;
+    int32_t m_best = -1;
+    int32_t m_k = 0;
+    std::vector<int32_t> m_counts;
+    CCoverLists m_cover;
+    CCoverLists m_reverse;
+    int32_t m_coveredTwice = 0;
+    float m_quality = 0;
+    float m_coverRatio = 0;
+    float m_coverage = 0;
+
+    // The targets of count 0, and each one's place in that list (-1 when covered).
+    std::vector<int32_t> m_uncovered;
+    std::vector<int32_t> m_uncoveredPos;
+    // Scratch for the gains gathered from the uncovered targets.
+    std::vector<int32_t> m_gains;
+    std::vector<int32_t> m_touched;
+
+    CCoverLists::EMethod m_coverMethod = CCoverLists::EMethod::Auto;
+    bool m_straightSearch = false;
+};
+
+// The reduction by stabilisation: a greedy start, then a randomised local search at a
+// fixed number of grids, and a search of the smallest number that still reaches the goal.
+class CReductorStabilisation : public CReductorEngine {
+public:
+    CReductorStabilisation();
+
+    int32_t Reset() override;
+    bool IsEqual(const CReductorEngine& other) const override;
+    // Also takes the other's start solution.
+    void Copy(const CReductorEngine& other) override;
+    std::unique_ptr<CReductorEngine> Clone() const override;
+
+    int32_t GetTotalIterations() const override { return m_totalIterations; }
+    int32_t GetLevelIterations() const override { return m_levelIterations; }
+
+    // The grids a run starts from (an earlier reduction to improve); grids that are not
+    // among the candidates are dropped. A count of 0 or less only clears it.
+    void SetStartSolution(int32_t count, CPackedGrid* const* grids);
+    void SetStartSolution(const CPackedGridList& grids) { SetStartSolution(grids.GetCount(), grids.Data()); }
+    // -1 when there is none.
+    int32_t GetStartSolutionCount() const { return m_startCount; }
+    const std::vector<int32_t>& GetStartSolution() const { return m_startSolution; }
+
+    int32_t GetLo() const { return m_lo; }
+    int32_t GetHi() const { return m_hi; }
+    int32_t GetTry() const { return m_try; }
+    bool IsComplete() const { return m_complete != 0; }
+
+    // The wanted mode: the most targets covered with count grids.
+    virtual void RunFixed(int32_t count);
+    // The coverage mode: the fewest grids that cover the goal.
+    virtual void SearchMin();
+    void RunLayers() override;
+    // Adds greedy picks to the first from values until the goal or hi grids; records a
+    // smaller result. Returns the count reached.
+    virtual int32_t CompleteGreedy(int32_t from, std::vector<int32_t>& values);
+
+protected:
+    void RunSearch() override;
+    // The local search at count grids: count on success, the best count when the user
+    // accepted the best, -1 otherwise.
+    int32_t RunLevel(int32_t count, std::vector<int32_t>& values);
+    void SetResult(int32_t count, const std::vector<int32_t>& values);
+
+private:
+    // The first candidate after the random start r, cyclically, other than f whose gain is
+    // at least threshold; f when there is none.
+    int32_t FindReplacement(int32_t f, int32_t threshold, int32_t r);
+    // The loop of the bounds search, while lo < hi - 1.
+    void SearchBounds();
+    void FixLayer(const std::vector<int32_t>& layer);
+
+    int32_t m_totalIterations = 1;
+    int32_t m_levelIterations = 1;
+    int32_t m_lo = 0;
+    int32_t m_hi = 0;
+    int32_t m_try = 0;
+    int32_t m_iterationUncovered = 0;
+    int32_t m_recordUncovered = 0;
+    int32_t m_complete = 0;
+    int32_t m_startCount = -1;
+    std::vector<int32_t> m_startSolution;
+};
