@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "model/condition.h"
 #include "model/grid_factory.h"
 
 namespace {
@@ -21,11 +22,12 @@ CGrid Trebles(int n) {
 // Time, singles per second and the memory that the developed list holds per single grid.
 void BM_DevelopTrebles(benchmark::State& state) {
     const CGrid g = Trebles(static_cast<int>(state.range(0)));
+    const bool progress = state.range(1) != 0;  // through the null window: the strides' own cost
     int64_t grids = 0;
     double bytesPerGrid = 0;
     for (auto _ : state) {
         const size_t before = HeapInUse();
-        CPackedGridList singles = DevelopGrid(g, false);
+        CPackedGridList singles = DevelopGrid(g, progress);
         const size_t after = HeapInUse();
         grids += singles.GetCount();
         bytesPerGrid = static_cast<double>(after - before) / singles.GetCount();
@@ -37,6 +39,65 @@ void BM_DevelopTrebles(benchmark::State& state) {
     state.counters["bytes/grid"] = bytesPerGrid;
     ResetGridSettings();
 }
-BENCHMARK(BM_DevelopTrebles)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DevelopTrebles)->Args({15, 0})->Args({15, 1})->Args({16, 0})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Keeps the grids with 4 to 6 "1" and at most 6 draws (stands in for the 1X2 condition).
+class CSignCountCondition : public CCondition {
+public:
+    bool IsAccepted(const CPackedGrid& grid) const override {
+        int ones = 0, draws = 0;
+        for (int m = 0; m < GetNbMatch(); ++m) {
+            const uint8_t s = grid.GetSign(m);
+            ones += s == SIGN_1;
+            draws += s == SIGN_N;
+        }
+        return ones >= 4 && ones <= 6 && draws <= 6;
+    }
+};
+
+// The 14,348,907 singles of 15 trebles, made once for the filtering and recomposing runs.
+const CPackedGridList& Singles15() {
+    static const CPackedGridList singles = DevelopGrid(Trebles(15), false);
+    return singles;
+}
+
+const CPackedGridList& Filtered15() {
+    static const CPackedGridList filtered = [] {
+        CSignCountCondition condition;
+        CCondition* conditions[] = {&condition};
+        return FilterGridArray(Singles15(), conditions);
+    }();
+    return filtered;
+}
+
+void BM_Filter15Trebles(benchmark::State& state) {
+    const CPackedGridList& singles = Singles15();
+    CSignCountCondition condition;
+    CCondition* conditions[] = {&condition};
+    int64_t grids = 0, kept = 0;
+    for (auto _ : state) {
+        const CPackedGridList filtered = FilterGridArray(singles, conditions);
+        kept = filtered.GetCount();
+        grids += singles.GetCount();
+    }
+    state.counters["grids/s"] = benchmark::Counter(static_cast<double>(grids), benchmark::Counter::kIsRate);
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_Filter15Trebles)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_Recompose15Trebles(benchmark::State& state) {
+    const CPackedGridList& filtered = Filtered15();
+    const int32_t limit = static_cast<int32_t>(state.range(0));
+    int64_t grids = 0, multiples = 0;
+    for (auto _ : state) {
+        const CGridList recomposed = RecomposeGrids(filtered, false, limit);
+        multiples = recomposed.GetCount();
+        grids += filtered.GetCount();
+    }
+    state.counters["grids/s"] = benchmark::Counter(static_cast<double>(grids), benchmark::Counter::kIsRate);
+    state.counters["singles"] = static_cast<double>(filtered.GetCount());
+    state.counters["multiples"] = static_cast<double>(multiples);
+}
+BENCHMARK(BM_Recompose15Trebles)->Arg(768)->Arg(27)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

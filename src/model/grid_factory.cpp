@@ -375,10 +375,11 @@ CGridList RecomposeGrids(const CPackedGridList& singles, bool progress, int32_t 
                 CGrid trial = multiple;
                 trial.SetSign(match, signIndex, true);
                 if (CountSingleGrids(trial) > limit) continue;
-                added.clear();
+                // The seed's counterpart is the neighbour itself: the index would give it first.
+                added.assign(1, neighbours[k]);
                 const uint64_t clear = ~(uint64_t{0xF} << (4 * match));
-                for (int32_t c : covered) {
-                    probe.SetWord(((singles[c]->Word() & game) & clear) | (uint64_t{sign} << (4 * match)));
+                for (size_t c = 1; c < covered.size(); ++c) {
+                    probe.SetWord(((singles[covered[c]]->Word() & game) & clear) | (uint64_t{sign} << (4 * match)));
                     const int32_t i = index.FindExact(probe);
                     if (i < 0) break;
                     added.push_back(i);
