@@ -1,5 +1,8 @@
 #include "infra/import_export.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -99,6 +102,39 @@ bool GetTagValue(const std::string& key, std::string& source, std::string& value
     return true;
 }
 
+size_t CTagReader::Find(const std::string& tag) {
+    for (auto& [known, next] : m_next) {
+        if (known != tag) continue;
+        // The first occurrence after an earlier cursor is still the first after this one.
+        if (next == std::string_view::npos || next >= m_pos) return next;
+        next = m_text.find(tag, m_pos);
+        return next;
+    }
+    const size_t next = m_text.find(tag, m_pos);
+    m_next.emplace_back(tag, next);
+    return next;
+}
+
+bool CTagReader::GetTagValue(const std::string& key, std::string_view& value) {
+    const std::string open = "<" + key + ">";
+    const std::string close = "</" + key + ">";
+    const size_t openPos = Find(open);
+    if (openPos == std::string_view::npos) return false;
+    const size_t closePos = Find(close);
+    if (closePos == std::string_view::npos) return false;
+    const size_t start = openPos + open.size();
+    value = closePos > start ? m_text.substr(start, closePos - start) : std::string_view();
+    m_pos = closePos + close.size();
+    return true;
+}
+
+bool CTagReader::GetTagValue(const std::string& key, std::string& value) {
+    std::string_view view;
+    if (!GetTagValue(key, view)) return false;
+    value.assign(view);
+    return true;
+}
+
 void DecodeHtmlEntities(std::string& text) {
     static const struct {
         const char* entity;
@@ -125,6 +161,24 @@ void DecodeHtmlEntities(std::string& text) {
         }
         if (!replaced) break;
     }
+}
+
+int64_t ParseInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (value > (INT64_MAX - digit) / 10) return negative ? INT64_MIN : INT64_MAX;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+int32_t ParseInt32(std::string_view text) {
+    return static_cast<int32_t>(std::clamp<int64_t>(ParseInteger(text), INT32_MIN, INT32_MAX));
 }
 
 double ParseDouble(const std::string& text) {

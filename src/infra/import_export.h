@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "infra/text_manager.h"
@@ -33,8 +35,38 @@ int32_t ReadInteger(CFile& file);
 // that closing tag, so repeated elements are read one after the other. FALSE and nothing
 // changed when either tag is missing.
 bool GetTagValue(const std::string& key, std::string& source, std::string& value);
+// GetTagValue's rules over a text that is read, not erased: a read moves a cursor past the
+// closing tag it used. The next position of every tag is remembered, so reading a long
+// answer costs about one pass per tag however many elements it holds, and a hostile answer
+// cannot make the reading quadratic. The text must outlive the reader.
+class CTagReader {
+public:
+    explicit CTagReader(std::string_view text) : m_text(text) {}
+
+    bool GetTagValue(const std::string& key, std::string& value);
+    // The value as a view into the text.
+    bool GetTagValue(const std::string& key, std::string_view& value);
+    // What GetTagValue on a string would have left.
+    std::string_view Rest() const { return m_text.substr(m_pos); }
+
+private:
+    size_t Find(const std::string& tag);
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+    // Tag, and where it was last found at or after the cursor of that search (npos: nowhere).
+    std::vector<std::pair<std::string, size_t>> m_next;
+};
+
 // Replaces the few entities that the server and the web pages use (lower case only).
 void DecodeHtmlEntities(std::string& text);
+// The leading decimal integer of a text, as the server writes them: spaces, an optional
+// sign, digits; anything else ends it, no digit gives 0, and a value out of range stops at
+// the int64 bounds.
+int64_t ParseInteger(std::string_view text);
+// The same, taken into the int32 range.
+int32_t ParseInt32(std::string_view text);
+
 // Decimal numbers written with a comma: the first "," counts as ".".
 float ParseFloat(const std::string& text);
 double ParseDouble(const std::string& text);

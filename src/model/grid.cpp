@@ -18,12 +18,6 @@ constexpr int kMappings[kSignMappingCount][3] = {
     {0, 1, 1}, {0, 2, 2}, {0, 1, 0}, {2, 1, 2}, {0, 0, 2}, {1, 1, 2},
     {0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
 
-// One bit per non-zero nibble.
-int CountNonZeroNibbles(uint64_t x) {
-    x = (x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL;
-    return std::popcount(x);
-}
-
 }  // namespace
 
 int32_t GetNbMatch() { return g_nbMatch; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,6 +45,12 @@ inline uint64_t SingleSignNibbles(uint64_t word) {
     const uint64_t b0 = word & kLow, b1 = (word >> 1) & kLow, b2 = (word >> 2) & kLow, b3 = (word >> 3) & kLow;
     const uint64_t single = (b0 ^ b1 ^ b2) & ~(b0 & b1 & b2) & ~b3;
     return word & (single * 0xF);
+}
+
+// The number of non-zero nibbles of a packed word.
+inline int CountNonZeroNibbles(uint64_t x) {
+    x = (x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL;
+    return std::popcount(x);
 }
 
 // Low 4n bits set: the part of a packed word that lies inside a game of n matches.
