@@ -35,85 +35,79 @@ void CWinningsEstimator::SetRepartition(const CRepartition& repartition) {
 }
 
 void CWinningsEstimator::Refresh() {
-    for (int k = 0; k < kMaxMatches; ++k) {
-        const std::array<double, 3>& p = m_repartition.GetMatch(k);
+    for (size_t k = 0; k < kMaxMatches; ++k) {
+        const std::array<double, 3>& p = m_repartition.GetMatch(static_cast<int>(k));
         const double highest = std::max(std::max(p[0], p[1]), p[2]);
-        CMatchTable& t = m_table[static_cast<size_t>(k)];
-        for (uint8_t set = 0; set < 8; ++set) {
+        for (uint8_t set = 0; set < 16; ++set) {
             double v = highest;
             int32_t truncated = 1000;  // never a neighbour's match
             if (IsSingleSign(set)) {
                 v = p[static_cast<size_t>(SignIndexOf(set))];
                 // Only values below 100 take part; keep the conversion defined for any input.
                 truncated = v < 100 && v > -1e9 ? static_cast<int32_t>(v) : 100;
-            } else if (set == SIGN_ALL) {
+            } else if ((set & SIGN_ALL) == SIGN_ALL) {
                 v = 100;
             }
-            t.percent[set] = v;
-            t.factor[set] = std::max(1.0, v);
-            t.truncated[set] = truncated;
+            m_percent[k][set] = v;
+            m_factor[k][set] = std::max(1.0, v);
+            m_truncated[k][set] = truncated;
         }
         int most = 0;
         if (p[1] > p[static_cast<size_t>(most)]) most = 1;
         if (p[2] > p[static_cast<size_t>(most)]) most = 2;
-        t.mostPlayed = static_cast<uint8_t>(1 << most);
+        m_mostPlayed[k] = static_cast<uint8_t>(1 << most);
     }
 }
 
-double CWinningsEstimator::Product(const CPackedGrid& grid, int matches) const {
+double CWinningsEstimator::Product(uint64_t grid, int matches) const {
     double x = 1;
-    for (int k = 0; k < matches; ++k) x *= m_table[static_cast<size_t>(k)].factor[grid.GetSign(k)];
+    for (int k = 0; k < matches; ++k, grid >>= 4) x *= m_factor[static_cast<size_t>(k)][grid & 15];
     return x;
 }
 
-bool CWinningsEstimator::FindNeighbour(const CPackedGrid& grid, int matches, CPackedGrid& neighbour) const {
-    int32_t lowest = 100;
-    int found = -1;
-    for (int k = 0; k < matches; ++k) {
-        const int32_t t = m_table[static_cast<size_t>(k)].truncated[grid.GetSign(k)];
-        if (t < lowest) {
-            lowest = t;
-            found = k;
-        }
-    }
-    if (found < 0) return false;
-    neighbour = grid;
-    neighbour.SetSign(found, m_table[static_cast<size_t>(found)].mostPlayed);
-    neighbour.ResetKey();
+bool CWinningsEstimator::FindNeighbour(uint64_t grid, int matches, uint64_t& neighbour) const {
+    // The lowest truncated percentage, the first match on ties: one key per match,
+    // compared without branches.
+    int64_t best = int64_t{100} * 16;
+    uint64_t w = grid;
+    for (int k = 0; k < matches; ++k, w >>= 4)
+        best = std::min(best, int64_t{m_truncated[static_cast<size_t>(k)][w & 15]} * 16 + k);
+    if (best >= int64_t{100} * 16) return false;
+    const int found = static_cast<int>(best & 15);
+    const int shift = 4 * found;
+    neighbour = (grid & ~(uint64_t{15} << shift)) | (uint64_t{m_mostPlayed[static_cast<size_t>(found)]} << shift);
     return true;
 }
 
-void CWinningsEstimator::Estimate15Base(const CPackedGrid& grid, CEstimates& r) const {
+void CWinningsEstimator::Estimate15Base(uint64_t grid, int ranks, CEstimates& r) const {
     const int32_t cap = Cap(m_amount);
     const int32_t factor = Factor(m_amount);
     const double halfCap = cap / 2;
     const double x = Product(grid, 14);
 
-    const double y = std::pow(x, -1.28);
-    double r1 = 9e33 * y / (4.500000000000001e28 * y + 0.9975);
-    double r2 = 4.800000000000001e23 * std::pow(x, -0.9096);
-    double r3 = 4.166666666666667e21 * std::pow(x, -0.8689);
-    double r4 = 1e17 * std::pow(x, -0.6978);
-    double r5 = 0.227 * std::pow(r4, 0.9457);
-
-    r1 = std::max(r1, 1.0);
-    r2 = std::max(r2, 1.0);
-    if (x < 8e21)
-        r1 = -1;
-    else if (x < 2.5e22)
+    // Each power is taken only where its value survives: the product decides beforehand
+    // which ranks say nobody or take a cap, and ranks the caller will not read are skipped.
+    double r1 = -1;
+    if (x >= 2.5e22) {
+        const double y = std::pow(x, -1.28);
+        r1 = std::max(9e33 * y / (4.500000000000001e28 * y + 0.9975), 1.0);
+    } else if (x >= 8e21) {
         r1 = cap;
-    if (x < 3e20)
-        r2 = -1;
-    else if (x < 8e20)
+    }
+    double r2 = -1;
+    if (x >= 8e20) {
+        if (ranks >= 2) r2 = std::max(4.800000000000001e23 * std::pow(x, -0.9096), 1.0);
+    } else if (x >= 3e20) {
         r2 = halfCap;
-    if (r2 == -1)
-        r5 = std::min(std::max(r5, 1.0), halfCap);
-    else
-        r5 = -1;
+    }
+    double r3 = ranks >= 3 ? 4.166666666666667e21 * std::pow(x, -0.8689) : -1;
+    double r4 = ranks >= 4 ? 1e17 * std::pow(x, -0.6978) : -1;
+    double r5 = -1;
+    if (ranks >= 5 && r2 == -1) r5 = std::min(std::max(0.227 * std::pow(r4, 0.9457), 1.0), halfCap);
     if (r1 != -1) r1 = r1 * factor;
 
     if (GetNbMatch() == 15) {
-        double q = m_table[14].percent[grid.GetSign(14)];
+        double q = m_percent[14][(grid >> 56) & 15];
         if (q == 0) q = 100;
         if (r1 != -1) r1 = r1 * 100 / q;
         if (r2 != -1) r2 = r2 * 100 / q;
@@ -144,8 +138,12 @@ void CWinningsEstimator::Estimate15Caps(CEstimates& r) const {
 }
 
 void CWinningsEstimator::Estimate15Reference(const CPackedGrid& grid, int depth, CEstimates& r) const {
-    Estimate15Base(grid, r);
-    CPackedGrid neighbour;
+    Estimate15Reference(grid.Word(), depth, r);
+}
+
+void CWinningsEstimator::Estimate15Reference(uint64_t grid, int depth, CEstimates& r) const {
+    Estimate15Base(grid, kRanks, r);
+    uint64_t neighbour;
     if (depth < 4 && FindNeighbour(grid, 14, neighbour)) {
         CEstimates n;
         Estimate15Reference(neighbour, depth + 1, n);
@@ -156,20 +154,20 @@ void CWinningsEstimator::Estimate15Reference(const CPackedGrid& grid, int depth,
 
 void CWinningsEstimator::Estimate15(const CPackedGrid& grid, int depth, CEstimates& r) const {
     // The recursion unrolled: first the chain of neighbours, then the values from the
-    // deepest back up. A grid that is its own neighbour keeps its values down the chain,
-    // so they are computed once.
-    constexpr int kLevels = 5;
-    const int levels = depth >= kLevels - 1 ? 1 : kLevels - std::max(depth, 0);
-    CPackedGrid chain[kLevels];
-    CEstimates base[kLevels];
-    chain[0] = grid;
-    Estimate15Base(chain[0], base[0]);
+    // deepest back up. Rank j of a level only reads rank j - 1 of the level below, so the
+    // k-th grid of the chain needs its first 5 - k ranks; a grid that is its own neighbour
+    // keeps its values down the chain.
+    const int levels = kRanks - std::clamp(depth, 0, kRanks - 1);
+    uint64_t chain[kRanks];
+    CEstimates base[kRanks];
+    chain[0] = grid.Word();
+    Estimate15Base(chain[0], kRanks, base[0]);
     int length = 1;
     while (length < levels && FindNeighbour(chain[length - 1], 14, chain[length])) {
-        if (chain[length].Word() == chain[length - 1].Word())
+        if (chain[length] == chain[length - 1])
             base[length] = base[length - 1];
         else
-            Estimate15Base(chain[length], base[length]);
+            Estimate15Base(chain[length], kRanks - length, base[length]);
         ++length;
     }
     r = base[length - 1];
@@ -183,13 +181,15 @@ void CWinningsEstimator::Estimate15(const CPackedGrid& grid, int depth, CEstimat
 }
 
 void CWinningsEstimator::Estimate7(const CPackedGrid& grid, int depth, double& r1, double& r2) const {
-    const double x = Product(grid, 7);
+    const double x = Product(grid.Word(), 7);
     r1 = (3.15e13 / x) / (9.45e8 / x + 1);
     r2 = std::pow(r1, -0.234) * 0.302 * r1;
     if (r1 >= 1999) r1 = 1999 + (r1 - 1999) * 0.3333333333333333;
     if (r2 >= 141) r2 = 141 + (r2 - 141) / 2;
-    CPackedGrid neighbour;
-    if (depth == 0 && FindNeighbour(grid, 7, neighbour)) {
+    uint64_t neighbourWord;
+    if (depth == 0 && FindNeighbour(grid.Word(), 7, neighbourWord)) {
+        CPackedGrid neighbour;
+        neighbour.SetWord(neighbourWord);
         double n1, n2;
         Estimate7(neighbour, 1, n1, n2);
         r2 = std::min(r2, 0.995 * n1);

@@ -64,20 +64,19 @@ public:
     int32_t GetGridCount() const { return m_gridCount; }
 
 private:
-    // Per match and sign set: p(k) as the estimates read it, its floor at 1 for the
-    // product, and what the neighbour search compares.
-    struct CMatchTable {
-        std::array<double, 8> percent;
-        std::array<double, 8> factor;
-        std::array<int32_t, 8> truncated;  // single signs only; 100 or more elsewhere
-        uint8_t mostPlayed;
-    };
+    // Per match and sign set (all 16 values of a packed grid's four bits): p(k) as the
+    // estimates read it, its floor at 1 for the product, and what the neighbour search
+    // compares. Flat, so a product walks one small block.
+    using CSignTable = std::array<std::array<double, 16>, kMaxMatches>;
 
     void Refresh();
-    double Product(const CPackedGrid& grid, int matches) const;
-    bool FindNeighbour(const CPackedGrid& grid, int matches, CPackedGrid& neighbour) const;
-    // Steps of Estimate15 before the neighbour: from the product of the grid alone.
-    void Estimate15Base(const CPackedGrid& grid, CEstimates& r) const;
+    // Both walk the packed grid's word: match m in bits 4m .. 4m + 3.
+    double Product(uint64_t grid, int matches) const;
+    bool FindNeighbour(uint64_t grid, int matches, uint64_t& neighbour) const;
+    // Steps of Estimate15 before the neighbour, from the grid alone, for the first ranks
+    // (the others are left at -1).
+    void Estimate15Base(uint64_t grid, int ranks, CEstimates& r) const;
+    void Estimate15Reference(uint64_t grid, int depth, CEstimates& r) const;
     void Estimate15Merge(const CEstimates& neighbour, CEstimates& r) const;
     void Estimate15Caps(CEstimates& r) const;
 
@@ -87,5 +86,8 @@ private:
     std::array<double, kRanks> m_min{}, m_max{}, m_mean{};
     int32_t m_gridCount = 0;
     CRepartition m_repartition;
-    std::array<CMatchTable, kMaxMatches> m_table{};
+    CSignTable m_percent{};
+    CSignTable m_factor{};
+    std::array<std::array<int32_t, 16>, kMaxMatches> m_truncated{};
+    std::array<uint8_t, kMaxMatches> m_mostPlayed{};
 };
