@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "model/condition.h"
+#include "model/condition_1x2.h"
 #include "model/grid_factory.h"
 
 namespace {
@@ -41,19 +41,14 @@ void BM_DevelopTrebles(benchmark::State& state) {
 }
 BENCHMARK(BM_DevelopTrebles)->Args({15, 0})->Args({15, 1})->Args({16, 0})->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Keeps the grids with 4 to 6 "1" and at most 6 draws (stands in for the 1X2 condition).
-class CSignCountCondition : public CCondition {
-public:
-    bool IsAccepted(const CPackedGrid& grid) const override {
-        int ones = 0, draws = 0;
-        for (int m = 0; m < GetNbMatch(); ++m) {
-            const uint8_t s = grid.GetSign(m);
-            ones += s == SIGN_1;
-            draws += s == SIGN_N;
-        }
-        return ones >= 4 && ones <= 6 && draws <= 6;
-    }
-};
+// Keeps the grids with 4 to 6 "1" and at most 6 draws: about half of 15 trebles.
+CCondition1X2 MakeCondition() {
+    CCondition1X2 c;
+    c.SetMin(CCondition1X2::STAT_NB_1, 4);
+    c.SetMax(CCondition1X2::STAT_NB_1, 6);
+    c.SetMax(CCondition1X2::STAT_NB_N, 6);
+    return c;
+}
 
 // The 14,348,907 singles of 15 trebles, made once for the filtering and recomposing runs.
 const CPackedGridList& Singles15() {
@@ -63,7 +58,7 @@ const CPackedGridList& Singles15() {
 
 const CPackedGridList& Filtered15() {
     static const CPackedGridList filtered = [] {
-        CSignCountCondition condition;
+        CCondition1X2 condition = MakeCondition();
         CCondition* conditions[] = {&condition};
         return FilterGridArray(Singles15(), conditions);
     }();
@@ -72,7 +67,7 @@ const CPackedGridList& Filtered15() {
 
 void BM_Filter15Trebles(benchmark::State& state) {
     const CPackedGridList& singles = Singles15();
-    CSignCountCondition condition;
+    CCondition1X2 condition = MakeCondition();
     CCondition* conditions[] = {&condition};
     int64_t grids = 0, kept = 0;
     for (auto _ : state) {

@@ -422,11 +422,25 @@ CPackedGridList ReduceWithEngine(CReductorEngine& engine, int32_t& count) {
 
 // ---- Statistics ----
 
-CSignDistribution SignDistributionOfGrids(const CGridList& grids) {
+namespace {
+
+// Counts per match and sign into percentages of total.
+CRepartition ToPercentages(const double (&counts)[kMaxMatches][3], double total) {
+    CRepartition table;
+    if (total <= 0) return table;
+    const int n = GetNbMatch();
+    for (int m = 0; m < n; ++m)
+        for (int s = 0; s < 3; ++s) table.Set(m, s, counts[m][s] * 100.0 / total);
+    return table;
+}
+
+}  // namespace
+
+CRepartition SignDistributionOfGrids(const CGridList& grids) {
     // Each sign of a match with c signs appears in 1/c of a grid's singles: no need to
     // develop the grids to count them.
     const int n = GetNbMatch();
-    CSignDistribution table{};
+    double counts[kMaxMatches][3] = {};
     double total = 0;
     for (const CGrid* g : grids) {
         const int32_t count = CountSingleGrids(*g);
@@ -435,29 +449,22 @@ CSignDistribution SignDistributionOfGrids(const CGridList& grids) {
         for (int m = 0; m < n; ++m) {
             const int share = count / g->GetSignCount(m);
             for (int s = 0; s < 3; ++s)
-                if (g->HasSign(m, s)) table[m][s] += share;
+                if (g->HasSign(m, s)) counts[m][s] += share;
         }
     }
-    if (total > 0)
-        for (int m = 0; m < n; ++m)
-            for (double& v : table[m]) v = v * 100.0 / total;
-    return table;
+    return ToPercentages(counts, total);
 }
 
-CSignDistribution SignDistributionOfPackedGrids(const CPackedGridList& grids) {
+CRepartition SignDistributionOfPackedGrids(const CPackedGridList& grids) {
     const int n = GetNbMatch();
-    CSignDistribution table{};
+    double counts[kMaxMatches][3] = {};
     for (const CPackedGrid* p : grids)
         for (int m = 0; m < n; ++m) {
             const uint8_t set = p->GetSign(m);
             for (int s = 0; s < 3; ++s)
-                if (set & (1 << s)) table[m][s] += 1;
+                if (set & (1 << s)) counts[m][s] += 1;
         }
-    const int32_t count = grids.size();
-    if (count > 0)
-        for (int m = 0; m < n; ++m)
-            for (double& v : table[m]) v = v * 100.0 / count;
-    return table;
+    return ToPercentages(counts, grids.size());
 }
 
 double ValueByErrors(const CPackedGrid& grid, const CGrid& result, std::span<const double> table) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -7,6 +6,7 @@
 #include "infra/text_manager.h"
 #include "model/grid.h"
 #include "model/grid_list.h"
+#include "model/repartition.h"
 
 class CCondition;
 class CReductorEngine;
@@ -110,11 +110,11 @@ CPackedGridList ReduceWithEngine(CReductorEngine& engine, int32_t& count);
 
 // ---- Statistics ----
 
-// Percentages of "1", draw and "2" per match; only the game's matches are filled.
-using CSignDistribution = std::array<std::array<double, 3>, kMaxMatches>;
+// Percentages of "1", draw and "2" per match; only the game's matches are filled, and a
+// list without singles gives zeros.
 // Over the single grids that the multiple grids develop into.
-CSignDistribution SignDistributionOfGrids(const CGridList& grids);
-CSignDistribution SignDistributionOfPackedGrids(const CPackedGridList& grids);
+CRepartition SignDistributionOfGrids(const CGridList& grids);
+CRepartition SignDistributionOfPackedGrids(const CPackedGridList& grids);
 
 // table[errors of the result against the grid]; 0 when the table is too short.
 double ValueByErrors(const CPackedGrid& grid, const CGrid& result, std::span<const double> table);

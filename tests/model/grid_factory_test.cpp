@@ -554,24 +554,24 @@ TEST_F(GridFactoryTest, SignDistributions) {
     grids.Add(MakeGrid("3711"));   // 6 singles
     grids.Add(MakeGrid("4421"));   // 1 single
     grids.Add(MakeGrid("7701"));   // none: adds nothing
-    const CSignDistribution d = SignDistributionOfGrids(grids);
-    EXPECT_DOUBLE_EQ(d[0][0], 300.0 / 7);
-    EXPECT_DOUBLE_EQ(d[0][1], 300.0 / 7);
-    EXPECT_DOUBLE_EQ(d[0][2], 100.0 / 7);
-    EXPECT_DOUBLE_EQ(d[1][2], 300.0 / 7);
-    EXPECT_DOUBLE_EQ(d[3][0], 100.0);
-    EXPECT_EQ(d[4][0], 0.0);  // outside the game
+    const CRepartition d = SignDistributionOfGrids(grids);
+    EXPECT_DOUBLE_EQ(d.Get(0, 0), 300.0 / 7);
+    EXPECT_DOUBLE_EQ(d.Get(0, 1), 300.0 / 7);
+    EXPECT_DOUBLE_EQ(d.Get(0, 2), 100.0 / 7);
+    EXPECT_DOUBLE_EQ(d.Get(1, 2), 300.0 / 7);
+    EXPECT_DOUBLE_EQ(d.Get(3, 0), 100.0);
+    EXPECT_EQ(d.Get(4, 0), 0.0);  // outside the game
 
     // The same over the developed singles.
-    const CSignDistribution p = SignDistributionOfPackedGrids(DevelopGridArray(grids));
+    const CRepartition p = SignDistributionOfPackedGrids(DevelopGridArray(grids));
     for (int m = 0; m < kMaxMatches; ++m)
-        for (int s = 0; s < 3; ++s) EXPECT_NEAR(p[m][s], d[m][s], 1e-9) << m << " " << s;
+        for (int s = 0; s < 3; ++s) EXPECT_NEAR(p.Get(m, s), d.Get(m, s), 1e-9) << m << " " << s;
 
     // No grid: zeros rather than a division by zero.
-    for (const CSignDistribution& z : {SignDistributionOfGrids(CGridList()),
-                                       SignDistributionOfPackedGrids(CPackedGridList::MakeEmpty())})
-        for (const auto& row : z)
-            for (double v : row) EXPECT_EQ(v, 0.0);
+    const CRepartition zero;
+    EXPECT_TRUE(SignDistributionOfGrids(CGridList()).IsEqual(zero));
+    EXPECT_TRUE(SignDistributionOfGrids(NewEmptyGrids(2)).IsEqual(zero));
+    EXPECT_TRUE(SignDistributionOfPackedGrids(CPackedGridList::MakeEmpty()).IsEqual(zero));
 }
 
 TEST_F(GridFactoryTest, ValuesByErrors) {
