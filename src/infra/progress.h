@@ -23,6 +23,9 @@ public:
     // Lets the window system breathe; throttled to once every 250 ms by the window.
     virtual void PumpMessages() = 0;
     virtual bool IsCancelled() const = 0;
+    // Shows the window now instead of after the first 250 ms (a task that waits on the
+    // network shows itself at once).
+    virtual void ShowNow() {}
     // DestroyWindow: keeps a shown window up until one second after Start.
     virtual void End() = 0;
 };

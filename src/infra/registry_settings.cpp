@@ -179,6 +179,9 @@ const RegistryValueInfo kRegistryValues[] = {
     {"UrlNewsFr", true, 0, "https://korvella.example/fr/nouveautes.html"},
     {"UrlHelp", true, 0, "https://korvella.example/en/help.html"},
     {"UrlHelpFr", true, 0, "https://korvella.example/fr/aide.html"},
+    // Our own: the sites whose pages give the team names.
+    {"TeamNamesMakerSite", true, 0, "https://korvella.example"},
+    {"TeamNamesOperatorSite", true, 0, "https://operator.example"},
 };
 const size_t kRegistryValueCount = sizeof kRegistryValues / sizeof kRegistryValues[0];
 

@@ -62,6 +62,7 @@ public:
     void SetProgress(float fraction) override;
     void PumpMessages() override;
     bool IsCancelled() const override { return m_cancel; }
+    void ShowNow() override { show(); }
     void End() override { DestroyWindow(); }
 
     // Hides the window, not before one second after Start when it was shown.

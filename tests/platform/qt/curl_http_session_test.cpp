@@ -1,7 +1,8 @@
 #include "platform/qt/curl_http_session.h"
 
+#include "fake_web_server.h"
+
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,31 +12,29 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace {
 
-// A fake web server of ours on 127.0.0.1 and a free port.
 class CurlHttpSessionTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_server.Get("/page", [this](const httplib::Request& req, httplib::Response& res) {
+        m_server.server.Get("/page", [this](const httplib::Request& req, httplib::Response& res) {
             m_agent = req.get_header_value("User-Agent");
             m_cacheControl = req.get_header_value("Cache-Control");
             res.set_content("line one\r\nline two\r\n", "text/html");
         });
-        m_server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
-        m_server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        m_server.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
+        m_server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
-        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        m_server.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/html");
         });
-        m_server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        m_server.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(5000, 'x'), "text/plain");
         });
-        m_server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        m_server.server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink& sink) {
                 sink.write("<html>", 6);
                 std::unique_lock<std::mutex> lock(m_mutex);
@@ -43,10 +42,7 @@ protected:
                 return false;
             });
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(m_port, 0);
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(m_server.Start());
     }
     void TearDown() override {
         {
@@ -54,21 +50,18 @@ protected:
             m_released = true;
         }
         m_release.notify_all();
-        m_server.stop();
-        if (m_thread.joinable()) m_thread.join();
+        m_server.Stop();
     }
 
     HttpRequest Request(const std::string& path) const {
         HttpRequest r;
-        r.url = "http://127.0.0.1:" + std::to_string(m_port) + path;
+        r.url = m_server.Url(path);
         r.agent = "Downloading grids";
         r.connectTimeoutMs = 2000;
         return r;
     }
 
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    CFakeWebServer m_server;
     std::string m_agent, m_cacheControl;
     std::mutex m_mutex;
     std::condition_variable m_release;
