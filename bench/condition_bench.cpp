@@ -7,11 +7,14 @@
 
 #include "model/condition_1x2.h"
 #include "model/condition_combi.h"
+#include "model/condition_concours.h"
+#include "model/condition_estimation.h"
 #include "model/condition_gridsets.h"
 #include "model/condition_odds.h"
 #include "model/condition_prefered.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"
+#include "model/grid_info.h"
 #include "platform/random.h"
 
 namespace {
@@ -114,6 +117,43 @@ std::unique_ptr<CCondition> MakeGridSets() {
     return c;
 }
 
+// A draw whose public favours the home sides, with bounds on ranks 1 and 3.
+std::unique_ptr<CCondition> MakeEstimation() {
+    const int n = GetNbMatch();
+    std::string repartition;
+    for (int m = 0; m < n; ++m) {
+        const int home = 35 + 4 * (m % 6), draw = 25 + (m % 3) * 2;
+        repartition += std::to_string(home) + ";" + std::to_string(draw) + ";" + std::to_string(100 - home - draw) + "-";
+    }
+    CGridInfo record;
+    record.SetAll(1, 1, "LF15", "bench", n, 1.0f, "", "", "", repartition, 800000, "");
+    auto c = std::make_unique<CConditionEstimation>();
+    c->UpdateDistribution(record);
+    c->SetMinSwitch(0, true);
+    c->SetMinAmount(0, 20000);
+    c->SetMaxSwitch(2, true);
+    c->SetMaxAmount(2, 5000);
+    return c;
+}
+
+// 1000 contest players with random predictions, a few doubles among them; bounds on the
+// players with every result and with one error at most, and on the mean.
+std::unique_ptr<CCondition> MakeContest() {
+    SRand(13);
+    CGridInfo record;
+    for (int p = 0; p < 1000; ++p) record.GetPlayers().Add(p, "player", RandomGrid(p % 10 == 0));
+    auto c = std::make_unique<CConditionConcoursLF>();
+    c->UpdatePlayers(record);
+    c->SetSwitch(0, CConditionConcoursLF::EXACT_MAX, true);
+    c->SetBound(0, CConditionConcoursLF::EXACT_MAX, 0);
+    c->SetSwitch(1, CConditionConcoursLF::AT_LEAST_MAX, true);
+    c->SetBound(1, CConditionConcoursLF::AT_LEAST_MAX, 2);
+    c->SetMeanMaxSwitch(true);
+    c->SetMeanMax(GetNbMatch() / 3.0 + 0.3);
+    c->UpdateActive();
+    return c;
+}
+
 struct ConditionRow {
     const char* name;
     std::unique_ptr<CCondition> (*make)();  // called with the number of matches already set
@@ -130,6 +170,8 @@ const ConditionRow kRows[] = {
     {"preferences", &MakePreferences},
     {"odds", &MakeOdds},
     {"grid sets", &MakeGridSets},
+    {"estimation", &MakeEstimation},
+    {"contest 1000 players", &MakeContest},
 };
 
 void Report(benchmark::State& state, int64_t grids, int64_t accepted) {

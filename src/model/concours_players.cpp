@@ -7,12 +7,6 @@
 
 namespace {
 
-uint64_t PredictionMask(const CGrid& grid) {
-    uint64_t mask = 0;
-    for (int m = 0; m < kMaxMatches; ++m) mask |= static_cast<uint64_t>(grid.GetSignSet(m)) << (4 * m);
-    return mask;
-}
-
 // Cuts a UTF-8 text to at most maxBytes without splitting a character.
 void CutText(std::string& text, size_t maxBytes) {
     if (text.size() <= maxBytes) return;
@@ -34,7 +28,7 @@ void CConcoursPlayers::Add(int32_t id, const std::string& name, const CGrid& pre
     m_ids.push_back(id);
     m_names.push_back(name);
     m_grids.push_back(prediction);
-    m_masks.push_back(PredictionMask(prediction));
+    m_masks.push_back(prediction.GetSignWord());
 }
 
 bool CConcoursPlayers::GetPlayer(int32_t index, int32_t& id, std::string& name, CGrid& prediction) const {
@@ -151,7 +145,7 @@ void CConcoursPlayers::CountGoodResults(const CPackedGrid& result, int nbMatch, 
     const int unplayed = nbMatch - CountNonZeroNibbles(played);
     int64_t sum = 0;
     for (const uint64_t mask : m_masks) {
-        const int good = unplayed + CountNonZeroNibbles(mask & played);
+        const int good = unplayed + CountCoveredSigns(mask, played);
         ++counts.exact[static_cast<size_t>(good)];
         sum += good;
     }

@@ -47,12 +47,6 @@ inline uint64_t SingleSignNibbles(uint64_t word) {
     return word & (single * 0xF);
 }
 
-// The number of non-zero nibbles of a packed word.
-inline int CountNonZeroNibbles(uint64_t x) {
-    x = (x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL;
-    return std::popcount(x);
-}
-
 // Low 4n bits set: the part of a packed word that lies inside a game of n matches.
 inline uint64_t PackedMatchMask(int n) { return n >= 16 ? ~uint64_t{0} : (uint64_t{1} << (4 * n)) - 1; }
 
@@ -61,6 +55,11 @@ inline uint64_t PackedMatchMask(int n) { return n >= 16 ? ~uint64_t{0} : (uint64
 inline int CountMatchBits(uint64_t x) {
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
     return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// The number of non-zero nibbles of a packed word.
+inline int CountNonZeroNibbles(uint64_t x) {
+    return CountMatchBits((x | (x >> 1) | (x >> 2) | (x >> 3)) & 0x1111111111111111ULL);
 }
 
 // n - CGrid::CountErrors for a packed grid, word-wide: sets is the CGrid's GetSignWord and
