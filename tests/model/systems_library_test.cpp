@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -296,6 +297,63 @@ TEST_F(SystemsLibraryTest, GridCountsPerKindOfReduction) {
     EXPECT_EQ(lib.GetGridCount(1, 2, 5, 2, singles), -1);
     EXPECT_EQ(singles, -1);
     EXPECT_EQ(lib.GetGridCountMultiple(1, 1, 10, 10, singles), -1);  // more multiples than matches
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped file: within its limits, and its systems are true covers.
+TEST(ShippedSystems, AreCoversWithinTheFileLimits) {
+    const std::string path = std::string(KORVELLA_SOURCE_DIR) + "/data/Korvella.dat";
+    ASSERT_TRUE(fs::exists(path));
+    ResetGridSettings();
+    SetNbMatch(16);
+    CSystemsLibrary lib;
+    ASSERT_TRUE(lib.Load(path));
+    const auto& entries = lib.GetStoredEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_LE(entries.size(), 1000u);
+    EXPECT_LE(entries.back().offset, CSystemsLibrary::kMaxDataOffset);
+    EXPECT_EQ(static_cast<int64_t>(fs::file_size(path)), entries.back().offset + 4 * int64_t{entries.back().grids});
+
+    // The classical sizes.
+    const struct {
+        int32_t level, trebles, doubles, grids;
+    } known[] = {{1, 4, 0, 9}, {1, 0, 7, 16}, {2, 11, 0, 729}, {1, 13, 0, 59049}, {3, 8, 0, 27}, {2, 8, 0, 81}};
+    for (const auto& k : known) {
+        const CSystemEntry* e = lib.FindEntry(k.level, k.trebles, k.doubles, true);
+        ASSERT_NE(e, nullptr) << k.trebles << "T " << k.doubles << "D N-" << k.level;
+        EXPECT_EQ(e->grids, k.grids) << k.trebles << "T " << k.doubles << "D N-" << k.level;
+    }
+
+    // Every small stored system covers its generator grid, trebles and doubles interleaved.
+    int checked = 0;
+    for (const CSystemEntry& e : entries) {
+        const int64_t singles = static_cast<int64_t>(std::pow(3, e.trebles)) << e.doubles;
+        if (singles * e.grids > 3000000) continue;
+        CGrid grid;
+        grid.Clear();
+        int t = e.trebles, d = e.doubles;
+        for (int m = 0; m < 16; ++m) {
+            uint8_t set = SIGN_1;
+            if (t > 0 && (m % 2 == 0 || d == 0)) {
+                set = SIGN_ALL;
+                --t;
+            } else if (d > 0) {
+                set = SIGN_1 | SIGN_2;
+                --d;
+            }
+            grid.SetSignSet(m, set);
+        }
+        int32_t count;
+        const CPackedGridList list = lib.Expand(grid, e.level, count);
+        ASSERT_EQ(count, e.grids);
+        EXPECT_TRUE(IsCover(grid, list, e.level)) << e.trebles << "T " << e.doubles << "D N-" << e.level;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    ResetGridSettings();
 }
 
 }  // namespace
