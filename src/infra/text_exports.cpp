@@ -1,0 +1,387 @@
+#include "infra/text_exports.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "infra/import_export.h"
+#include "infra/registry_settings.h"
+#include "model/condition_1x2.h"
+#include "model/condition_combi.h"
+#include "model/condition_gridsets.h"
+#include "model/condition_odds.h"
+#include "model/condition_prefered.h"
+#include "model/coupon_stake.h"
+#include "model/repartition.h"
+#include "model/team_names.h"
+#include "platform/cp1252.h"
+#include "platform/file.h"
+
+namespace {
+
+struct CSpec {
+    bool left = false;
+    bool zero = false;
+    size_t width = 0;
+    int precision = -1;
+};
+
+void Pad(std::string& out, std::string_view body, size_t bodyWidth, const CSpec& spec, bool zeroAllowed) {
+    if (bodyWidth >= spec.width) {
+        out.append(body);
+        return;
+    }
+    const size_t fill = spec.width - bodyWidth;
+    if (spec.left) {
+        out.append(body);
+        out.append(fill, ' ');
+    } else if (spec.zero && zeroAllowed) {
+        // Zeros go after the sign.
+        size_t sign = !body.empty() && (body[0] == '-' || body[0] == '+') ? 1 : 0;
+        out.append(body.substr(0, sign));
+        out.append(fill, '0');
+        out.append(body.substr(sign));
+    } else {
+        out.append(fill, ' ');
+        out.append(body);
+    }
+}
+
+void AppendInteger(std::string& out, int64_t v, const CSpec& spec) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const std::string_view body(buf, static_cast<size_t>(res.ptr - buf));
+    Pad(out, body, body.size(), spec, true);
+}
+
+void AppendReal(std::string& out, double v, const CSpec& spec) {
+    std::string body;
+    if (std::isnan(v)) {
+        body = std::signbit(v) ? "-nan" : "nan";
+    } else if (std::isinf(v)) {
+        body = v < 0 ? "-inf" : "inf";
+    } else {
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                                       spec.precision < 0 ? 6 : spec.precision);
+        body.assign(buf, res.ptr);
+    }
+    Pad(out, body, body.size(), spec, std::isfinite(v));
+}
+
+void AppendText(std::string& out, std::string_view v, const CSpec& spec) {
+    std::string cut;
+    if (spec.precision >= 0) {
+        cut = cp1252::Left(v, static_cast<size_t>(spec.precision));
+        v = cut;
+    }
+    Pad(out, v, cp1252::Length(v), spec, false);
+}
+
+std::string Text(const char* format, std::initializer_list<CFormatArg> args) { return FormatText(format, args); }
+
+// The home name cut to 13 characters and right-aligned, and the away name cut and padded.
+std::string HomeName(const CTeamNames& names, int m) { return Text("%13.13s", {names.GetHomeName(m)}); }
+std::string AwayName(const CTeamNames& names, int m) { return Text("%-13.13s", {names.GetAwayName(m)}); }
+
+std::string CouponMatchText(const CGrid& grid, int m) { return grid.GetMatchText(m); }
+std::string CouponMatchText(const CPackedGrid& grid, int m) {
+    CGrid g;
+    g.SetFromPacked(grid);
+    return g.GetMatchText(m);
+}
+
+template <class List>
+void CouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, int32_t last, const List& grids,
+                 const std::string& title, std::string& text) {
+    std::string header = couponNumber > 0 ? Text("  - bulletin n' - %3i         -", {couponNumber})
+                                          : Text("  - %25s -", {title});
+    std::string rule(31, '-');
+    first = std::max(first, 0);
+    last = std::min({last, first + 19, grids.size() - 1});
+    for (int32_t c = first; c <= last; ++c) {
+        header += Text("%3i-", {c + 1});
+        rule += "----";
+    }
+    text += header;
+    text += "\r\n";
+    text += rule;
+    text += "\r\n";
+    const int n = GetNbMatch();
+    for (int m = 0; m < n; ++m) {
+        text += Text("%2i-%13s-%13s ", {m + 1, HomeName(names, m), AwayName(names, m)});
+        for (int32_t c = first; c <= last; ++c) text += Text("%3s ", {CouponMatchText(*grids[c], m)});
+        text += "\r\n";
+    }
+}
+
+template <class List>
+void CouponsText(CFile& file, const CTeamNames& names, int32_t gridsPerCoupon, const List& grids, int32_t count,
+                 const CCouponStakeTable* stakes) {
+    WriteLine(file, "Bulletins exportés par Korvella");
+    count = std::min(count, grids.size());
+    // No grid makes no coupon (the division below would make one empty coupon of it).
+    if (count <= 0 || gridsPerCoupon < 1) return;
+    for (int32_t i = 0; i <= (count - 1) / gridsPerCoupon; ++i) {
+        std::string block;
+        CouponBlock(names, i + 1, i * gridsPerCoupon, std::min((i + 1) * gridsPerCoupon, count) - 1, grids, "",
+                    block);
+        WriteLine(file, block);
+        if (stakes && i < stakes->GetCount()) {
+            const CCouponStake& entry = stakes->GetEntry(i);
+            const std::string stake = entry.stakeNumber > 0 ? Text("%02i", {entry.stakeNumber}) : "??";
+            WriteLine(file, Text("  Coût du bulletin n'%3i : %.1f - Numéro Mise :%s",
+                                 {i + 1, static_cast<float>(entry.singleGrids) * GetGridPrice(), stake}));
+        }
+    }
+}
+
+std::string GridCsvLine(const CGrid& grid, const std::string& prefix) {
+    std::string line = prefix;
+    const int n = GetNbMatch();
+    for (int m = 0; m < n; ++m) {
+        line += grid.GetMatchText(m);
+        line += ',';
+    }
+    return line;
+}
+
+const char* const k1X2Lines[CCondition1X2::kStatCount] = {
+    "\tEntre %2i et %2i signes 1",
+    "\tEntre %2i et %2i signes N",
+    "\tEntre %2i et %2i signes 2",
+    "\tEntre %2i et %2i signes 1 consécutifs",
+    "\tEntre %2i et %2i signes N consécutifs",
+    "\tEntre %2i et %2i signes 2 consécutifs",
+    "\tEntre %2i et %2i alternances",
+    "\tEntre %2i et %2i signes symétriques",
+    "\tEntre %2i et %2i diagonales",
+    "\tEntre %2i et %2i paires différentes",
+    "\tEntre %2i et %2i tiercés différents",
+    "\tEntre %2i et %2i quartés différents",
+};
+
+// The sets' grids listed in a preview before the rest are left out.
+constexpr int32_t kPreviewedSetGrids = 999;
+
+}  // namespace
+
+std::string FormatText(std::string_view format, std::initializer_list<CFormatArg> args) {
+    std::string out;
+    out.reserve(format.size() + 16 * args.size());
+    auto arg = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c != '%') {
+            out.push_back(c);
+            continue;
+        }
+        CSpec spec;
+        size_t j = i + 1;
+        for (; j < format.size() && (format[j] == '-' || format[j] == '0'); ++j) {
+            if (format[j] == '-') spec.left = true;
+            else spec.zero = true;
+        }
+        for (; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j)
+            spec.width = spec.width * 10 + static_cast<size_t>(format[j] - '0');
+        if (j < format.size() && format[j] == '.') {
+            spec.precision = 0;
+            for (++j; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j)
+                spec.precision = spec.precision * 10 + (format[j] - '0');
+        }
+        if (j >= format.size()) break;
+        i = j;
+        const char conv = format[j];
+        if (conv == '%') {
+            out.push_back('%');
+            continue;
+        }
+        if (arg == args.end()) continue;
+        const CFormatArg& a = *arg++;
+        switch (conv) {
+            case 'i':
+            case 'd':
+                if (a.m_kind == CFormatArg::Kind::Integer) AppendInteger(out, a.m_integer, spec);
+                break;
+            case 'u':
+                if (a.m_kind == CFormatArg::Kind::Integer)
+                    AppendInteger(out, static_cast<int64_t>(static_cast<uint32_t>(a.m_integer)), spec);
+                break;
+            case 'f':
+                if (a.m_kind == CFormatArg::Kind::Real) AppendReal(out, a.m_real, spec);
+                break;
+            case 's':
+                if (a.m_kind == CFormatArg::Kind::Text) AppendText(out, a.m_text, spec);
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+void WritePackedGridsCsv(CFile& file, const CPackedGridList& grids, int32_t count) {
+    count = std::min(count, grids.size());
+    const int n = GetNbMatch();
+    std::string line;
+    for (int32_t i = 0; i < count; ++i) {
+        line.clear();
+        for (int m = 0; m < n; ++m) {
+            line += grids[i]->GetSignText(m);
+            line += ',';
+        }
+        WriteLine(file, line);
+    }
+}
+
+void WriteGridsCsv(CFile& file, const CGridList& grids, int32_t count, const std::string& prefix) {
+    count = std::min(count, grids.size());
+    for (int32_t i = 0; i < count; ++i) WriteLine(file, GridCsvLine(*grids[i], prefix));
+}
+
+void WriteCouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, int32_t last,
+                      const CPackedGridList& grids, const std::string& title, std::string& text) {
+    CouponBlock(names, couponNumber, first, last, grids, title, text);
+}
+
+void WriteCouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, int32_t last,
+                      const CGridList& grids, const std::string& title, std::string& text) {
+    CouponBlock(names, couponNumber, first, last, grids, title, text);
+}
+
+void WriteCouponsText(CFile& file, const CTeamNames& names, int32_t gridsPerCoupon, const CPackedGridList& grids,
+                      int32_t count, const CCouponStakeTable* stakes) {
+    CouponsText(file, names, gridsPerCoupon, grids, count, stakes);
+}
+
+void WriteCouponsText(CFile& file, const CTeamNames& names, int32_t gridsPerCoupon, const CGridList& grids,
+                      int32_t count, const CCouponStakeTable* stakes) {
+    CouponsText(file, names, gridsPerCoupon, grids, count, stakes);
+}
+
+void WriteMatchLines(CFile& file, const CTeamNames& names, const CGrid& grid, const std::string& prefix) {
+    const int n = GetNbMatch();
+    for (int m = 0; m < n; ++m) {
+        if (grid.GetSignSet(m) == 0) continue;
+        WriteLine(file, Text("%s%2i:%13s-%13s %3s",
+                             {prefix, m + 1, HomeName(names, m), AwayName(names, m), grid.GetMatchText(m)}));
+    }
+}
+
+void FormatSignDistribution(const CTeamNames& names, const CRepartition& percentages, std::string& text) {
+    const int n = GetNbMatch();
+    for (int m = 0; m < n; ++m) {
+        text += Text("\t%2i:%13s-%13s %3i%% -%3i%% -%3i%%",
+                     {m + 1, HomeName(names, m), AwayName(names, m), static_cast<int>(percentages.Get(m, 0)),
+                      static_cast<int>(percentages.Get(m, 1)), static_cast<int>(percentages.Get(m, 2))});
+        text += "\r\n";
+    }
+    text += "\r\n";
+}
+
+void WriteFilter1X2(CFile& file, const CCondition1X2& condition) {
+    bool any = false;
+    for (int k = 0; k < CCondition1X2::kStatCount; ++k) {
+        if (condition.GetMin(k) == condition.GetDefaultMin(k) && condition.GetMax(k) == condition.GetDefaultMax(k))
+            continue;
+        if (!any) WriteLine(file, "Conditions sur les signes 1N2");
+        any = true;
+        WriteLine(file, Text(k1X2Lines[k], {condition.GetMin(k), condition.GetMax(k)}));
+    }
+    if (any) WriteCRLF(file);
+}
+
+void WriteFilterCombi(CFile& file, const CConditionCombi1X2& condition) {
+    if (!condition.IsActive()) return;
+    WriteLine(file, "Conditions sur les combinaisons 1N2");
+    int number = 0;
+    for (int32_t i = 0; i < condition.GetCount(); ++i)
+        if (condition.IsAllowed(i))
+            WriteLine(file, Text("\tCombinaison n'%2i : %s", {++number, condition.GetCombination(i).GetText()}));
+    WriteCRLF(file);
+}
+
+void WriteFilterPrefered(CFile& file, const CConditionPrefered& condition, const CTeamNames& names) {
+    if (condition.GetCount() == 0) return;
+    WriteLine(file, "Préférences sur les résultats");
+    for (int32_t i = 0; i < condition.GetCount(); ++i) {
+        const CPreference& p = condition.GetItem(i);
+        WriteLine(file, Text("\t%s, entre %2i et %2i bonnes préférences %s",
+                             {p.GetName(), p.GetMinGood(), p.GetMaxGood(), p.IsEnabled() ? "" : "(désactivée)"}));
+        WriteMatchLines(file, names, p.GetGrid(), "\t\t");
+        WriteCRLF(file);
+    }
+}
+
+void WriteFilterOdds(CFile& file, const CConditionOdds& condition) {
+    if (condition.GetCount() == 0) return;
+    WriteLine(file, "Filtres sur les cotes des résultats");
+    const int n = GetNbMatch();
+    for (int32_t i = 0; i < condition.GetCount(); ++i) {
+        const COddsFilter& row = condition.GetRow(i);
+        WriteLine(file, "\tFiltre sur les cotes \"" + row.GetName() + "\"");
+        WriteLine(file, Text(row.IsProductMode() ? "\t\tProduit des cotes compris entre %.2f et %.2f"
+                                                 : "\t\tSomme des cotes comprise entre %.2f et %.2f",
+                             {row.GetMin(), row.GetMax()}));
+        for (int m = 0; m < n; ++m)
+            if (row.GetMatchFlag(m))
+                WriteLine(file, Text("\t\t %2i. %3.2f %3.2f %3.2f",
+                                     {m + 1, row.GetOdd(m, 0), row.GetOdd(m, 1), row.GetOdd(m, 2)}));
+        WriteCRLF(file);
+    }
+}
+
+void WriteFilterGridSets(CFile& file, const CConditionGridSets& condition, bool preview) {
+    if (condition.GetCount() == 0) return;
+    WriteLine(file, "Filtres sur les ensembles de grilles");
+    int64_t listed = 0;
+    for (int32_t i = 0; i < condition.GetCount(); ++i) {
+        const CGridSet& set = condition.GetSet(i);
+        WriteLine(file, Text("%s, entre %2i et %2i bons résultats %s",
+                             {set.GetName(), set.GetMinGood(), set.GetMaxGood(), set.IsActive() ? "" : "(désactivée)"}));
+        switch (set.GetMode()) {
+            case CGridSet::kAtLeastOne:
+                WriteLine(file, "\tAu moins une grille du filtre dont la condition est respectée.");
+                break;
+            case CGridSet::kEvery:
+                WriteLine(file, "\tToutes les grilles du filtre doivent être respectées.");
+                break;
+            default:
+                WriteLine(file, Text("\tEntre %2i et %2i grilles qui sont respectées.",
+                                     {set.GetMinGrids(), set.GetMaxGrids()}));
+                break;
+        }
+        WriteCRLF(file);
+        WriteLine(file, "\tL'ensemble est composé des grilles suivantes:");
+        listed += set.GetGridCount();
+        if (preview && listed > kPreviewedSetGrids) {
+            WriteLine(file,
+                      "\tLes grilles de l'ensemble ne sont pas prévisualisées mais seront exportées dans le "
+                      "fichier texte.");
+        } else {
+            for (int32_t g = 0; g < set.GetGridCount(); ++g) WriteLine(file, GridCsvLine(set.GetGrid(g), "\t"));
+        }
+        WriteCRLF(file);
+    }
+}
+
+void WriteStakeSummary(CFile& file, const CCouponStakeTable& stakes) {
+    WriteCRLF(file);
+    if (stakes.GetCount() == 0) {
+        WriteLine(file, "Les Numéros Mise n'ont pas été saisis");
+        return;
+    }
+    WriteLine(file, "Synthèse des Numéros Mise");
+    for (int32_t k = 1; k <= 30; ++k) WriteLine(file, Text("\t%02i: %.1f", {k, stakes.GetStakeCost(k)}));
+}
+
+std::string GetProductPageUrl() {
+    const std::string site = GetProgramSettings().GetString("MakerSiteName", FindRegistryValue("MakerSiteName")->textDefault);
+    return "https://" + site + "/fr/soft/krva.htm";
+}
+
+void WriteForumHeader(CFile& file) {
+    WriteLine(file, "Exporté avec le logiciel [url=" + GetProductPageUrl() + "][b]Korvella[/b][/url]\r\n[code]");
+}
+
+void WriteForumFooter(CFile& file) { WriteLine(file, "[/code]\r\n"); }

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "model/grid_list.h"
+
+class CFile;
+class CTeamNames;
+class CRepartition;
+class CCouponStakeTable;
+class CCondition1X2;
+class CConditionCombi1X2;
+class CConditionPrefered;
+class CConditionOdds;
+class CConditionGridSets;
+
+// The plain-text writers of a system: grids as comma-separated lines, grids laid out as
+// coupons with the team names, and the full prediction report. Texts are built in UTF-8
+// and written through WriteLine, so the files are code page 1252 with CR LF; every width
+// and cut counts code page 1252 characters, so accented names stay aligned.
+
+// One argument of FormatText: an integer, a real or a text.
+class CFormatArg {
+public:
+    CFormatArg(int v) : m_kind(Kind::Integer), m_integer(v) {}
+    CFormatArg(int64_t v) : m_kind(Kind::Integer), m_integer(v) {}
+    CFormatArg(uint32_t v) : m_kind(Kind::Integer), m_integer(v) {}
+    CFormatArg(double v) : m_kind(Kind::Real), m_real(v) {}
+    CFormatArg(const char* v) : m_kind(Kind::Text), m_text(v) {}
+    CFormatArg(std::string_view v) : m_kind(Kind::Text), m_text(v) {}
+    CFormatArg(const std::string& v) : m_kind(Kind::Text), m_text(v) {}
+
+    enum class Kind { Integer, Real, Text };
+    Kind m_kind;
+    int64_t m_integer = 0;
+    double m_real = 0;
+    std::string_view m_text;
+};
+
+// printf's rules for %i %d %u %f %s %% with the flags "-" and "0", a width and a precision,
+// but reals always with a point whatever the locale, and widths and precisions of texts
+// counted in code page 1252 characters. A missing or mismatched argument prints nothing.
+std::string FormatText(std::string_view format, std::initializer_list<CFormatArg> args);
+
+// For each grid, the letter of every match followed by ",": "1,N,2,".
+void WritePackedGridsCsv(CFile& file, const CPackedGridList& grids, int32_t count);
+// For each grid, the prefix, then the three-character text of every match followed by ",".
+void WriteGridsCsv(CFile& file, const CGridList& grids, int32_t count, const std::string& prefix);
+
+// Appends one coupon table of the grids first..last (at most 20 of them) to text: the
+// header with the coupon number (above 0) or else the title, a rule, and one line per
+// match with the team names and each grid's signs. Every line ends with CR LF.
+void WriteCouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, int32_t last,
+                      const CPackedGridList& grids, const std::string& title, std::string& text);
+void WriteCouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, int32_t last,
+                      const CGridList& grids, const std::string& title, std::string& text);
+
+// The coupons text: a title line, then coupons of gridsPerCoupon grids, each followed by a
+// blank line and, when the stake table (may be null) has an entry for it, its cost and
+// stake number.
+void WriteCouponsText(CFile& file, const CTeamNames& names, int32_t gridsPerCoupon, const CPackedGridList& grids,
+                      int32_t count, const CCouponStakeTable* stakes);
+void WriteCouponsText(CFile& file, const CTeamNames& names, int32_t gridsPerCoupon, const CGridList& grids,
+                      int32_t count, const CCouponStakeTable* stakes);
+
+// One line per match of the game on which the grid has a sign: number, names, signs.
+void WriteMatchLines(CFile& file, const CTeamNames& names, const CGrid& grid, const std::string& prefix);
+// The percentage table of every match of the game, each line and then the table ended by
+// CR LF.
+void FormatSignDistribution(const CTeamNames& names, const CRepartition& percentages, std::string& text);
+
+// The sections of the filters; each writes nothing when its condition has nothing to say.
+void WriteFilter1X2(CFile& file, const CCondition1X2& condition);
+void WriteFilterCombi(CFile& file, const CConditionCombi1X2& condition);
+void WriteFilterPrefered(CFile& file, const CConditionPrefered& condition, const CTeamNames& names);
+void WriteFilterOdds(CFile& file, const CConditionOdds& condition);
+// In a preview the grids are left out once more than 999 have been listed.
+void WriteFilterGridSets(CFile& file, const CConditionGridSets& condition, bool preview);
+
+// An empty line, then the cost of each stake number 1 to 30, or a line saying that none
+// was entered.
+void WriteStakeSummary(CFile& file, const CCouponStakeTable& stakes);
+// The link to the product's page and the opening code tag of a forum post, and the
+// closing tag.
+void WriteForumHeader(CFile& file);
+void WriteForumFooter(CFile& file);
+// The address of the product's page on the maker's web site.
+std::string GetProductPageUrl();

@@ -1,0 +1,254 @@
+#include "infra/text_exports.h"
+
+#include <gtest/gtest.h>
+
+#include "model/condition_1x2.h"
+#include "model/condition_combi.h"
+#include "model/condition_gridsets.h"
+#include "model/condition_odds.h"
+#include "model/condition_prefered.h"
+#include "model/coupon_stake.h"
+#include "model/repartition.h"
+#include "model/team_names.h"
+#include "platform/file.h"
+
+namespace {
+
+// A grid from one sign-set text per match, "1", "N", "2" or any mix ("1N", "1N2").
+CGrid Multiple(std::initializer_list<const char*> matches) {
+    CGrid g;
+    int m = 0;
+    for (const char* text : matches) {
+        uint8_t set = 0;
+        for (const char* c = text; *c; ++c) set |= *c == '1' ? SIGN_1 : *c == 'N' ? SIGN_N : SIGN_2;
+        g.SetSignSet(m++, set);
+    }
+    return g;
+}
+
+CPackedGrid Single(std::initializer_list<uint8_t> sets) {
+    CPackedGrid p;
+    int m = 0;
+    for (uint8_t s : sets) p.SetSign(m++, s);
+    return p;
+}
+
+class TextExportsTest : public testing::Test {
+protected:
+    void SetUp() override { ResetGridSettings(); }
+    void TearDown() override { ResetGridSettings(); }
+
+    // Names longer than 13 characters, accented ones, short ones and none.
+    static CTeamNames FrenchNames() {
+        CTeamNames names;
+        names.SetHomeName(0, "Olympique Lyonnais");
+        names.SetAwayName(0, "Saint-Étienne");
+        names.SetHomeName(1, "Nîmes");
+        names.SetAwayName(1, "Paris Saint-Germain");
+        names.SetHomeName(2, "Lens");
+        names.SetAwayName(2, "Metz");
+        return names;
+    }
+};
+
+TEST_F(TextExportsTest, FormatsLikePrintfWithAPointAndCodePageWidths) {
+    struct Case {
+        const char* format;
+        std::initializer_list<CFormatArg> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%2i|%3i|%i", {7, -4, 123456}, " 7| -4|123456"},
+        {"%02i|%02i|%02i", {7, 30, -1}, "07|30|-1"},
+        {"%u", {-1}, "4294967295"},
+        {"%.1f|%.2f|%3.2f|%.0f", {2.25, 0.005, 1.5, 1234.5}, "2.2|0.01|1.50|1234"},
+        {"%f", {1.0}, "1.000000"},
+        {"%13s|%-13s|", {"Nîmes", "Nîmes"}, "        Nîmes|Nîmes        |"},
+        {"%13.13s|%-13.13s|", {"Olympique Lyonnais", "Saint-Étienne-Nord"}, "Olympique Lyo|Saint-Étienne|"},
+        {"100%%", {}, "100%"},
+        // A missing or mismatched argument prints nothing rather than reading garbage.
+        {"[%i][%s]", {"text"}, "[][]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.expected) << c.format;
+}
+
+TEST_F(TextExportsTest, CsvOfSingleAndMultipleGridsWithTheDrawLetterX) {
+    SetNbMatch(3);
+    SetDrawString(kLetterX);
+    CPackedGridList singles = CPackedGridList::MakeEmpty();
+    singles.Add(Single({SIGN_1, SIGN_N, SIGN_2}));
+    singles.Add(Single({SIGN_2, SIGN_1 | SIGN_2, 0}));
+    CMemFile singleFile;
+    WritePackedGridsCsv(singleFile, singles, singles.GetCount());
+    EXPECT_EQ(singleFile.GetBytes(), "1,X,2,\r\n2,-,-,\r\n");
+
+    CGridList multiples = CGridList::MakeEmpty();
+    multiples.Add(Multiple({"12", "N", "1N2"}));
+    multiples.Add(Multiple({"1", "N2", "2"}));
+    CMemFile multipleFile;
+    WriteGridsCsv(multipleFile, multiples, multiples.GetCount(), "\t");
+    EXPECT_EQ(multipleFile.GetBytes(), "\t1-2,-X-,1X2,\r\n\t1--,-X2,--2,\r\n");
+}
+
+TEST_F(TextExportsTest, CouponsTextWithNamesCutAndPaddedAndTheStakeLines) {
+    SetNbMatch(4);
+    CGridList grids = CGridList::MakeEmpty();
+    grids.Add(Multiple({"1", "1N", "2", "1N2"}));
+    grids.Add(Multiple({"N", "2", "12", "1"}));
+    grids.Add(Multiple({"2", "N", "1", "N2"}));
+    CCouponStakeTable stakes;
+    stakes.Add(0, 1, 4, 7);
+    stakes.Add(2, 2, 2, -1);
+
+    CMemFile file;
+    WriteCouponsText(file, FrenchNames(), 2, grids, grids.GetCount(), &stakes);
+    const std::string expected =
+        "Bulletins export\xe9s par Korvella\r\n"
+        "  - bulletin n' -   1         -  1-  2-\r\n"
+        "---------------------------------------\r\n"
+        " 1-Olympique Lyo-Saint-\xc9tienne 1-- -N- \r\n"
+        " 2-        N\xeemes-Paris Saint-G 1N- --2 \r\n"
+        " 3-         Lens-Metz          --2 1-2 \r\n"
+        " 4-             -              1N2 1-- \r\n"
+        "\r\n"
+        "  Co\xfbt du bulletin n'  1 : 4.0 - Num\xe9ro Mise :07\r\n"
+        "  - bulletin n' -   2         -  3-\r\n"
+        "-----------------------------------\r\n"
+        " 1-Olympique Lyo-Saint-\xc9tienne --2 \r\n"
+        " 2-        N\xeemes-Paris Saint-G -N- \r\n"
+        " 3-         Lens-Metz          1-- \r\n"
+        " 4-             -              -N2 \r\n"
+        "\r\n"
+        "  Co\xfbt du bulletin n'  2 : 2.0 - Num\xe9ro Mise :??\r\n";
+    EXPECT_EQ(file.GetBytes(), expected);
+}
+
+TEST_F(TextExportsTest, SeventeenSingleGridsMakeCouponsOfEightEightAndOne) {
+    SetNbMatch(3);
+    CPackedGridList grids = CPackedGridList::MakeEmpty();
+    for (int i = 0; i < 17; ++i) grids.Add(Single({SIGN_1, SIGN_N, SIGN_2}));
+    CMemFile file;
+    WriteCouponsText(file, CTeamNames(), 8, grids, 17, nullptr);
+    const std::string& text = file.GetBytes();
+
+    const std::string rule = std::string(31, '-');
+    EXPECT_NE(text.find("  - bulletin n' -   1         -  1-  2-  3-  4-  5-  6-  7-  8-\r\n"), std::string::npos);
+    EXPECT_NE(text.find("  - bulletin n' -   2         -  9- 10- 11- 12- 13- 14- 15- 16-\r\n"), std::string::npos);
+    EXPECT_NE(text.find("  - bulletin n' -   3         - 17-\r\n" + rule + "----\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("bulletin n' -   4"), std::string::npos);
+    // The last coupon's one column, each single grid as its sign in its place; a blank
+    // line after each coupon, and no stake line without a table.
+    const std::string lastCoupon = " 1-             -              1-- \r\n"
+                                   " 2-             -              -N- \r\n"
+                                   " 3-             -              --2 \r\n"
+                                   "\r\n";
+    ASSERT_GE(text.size(), lastCoupon.size());
+    EXPECT_EQ(text.substr(text.size() - lastCoupon.size()), lastCoupon);
+    EXPECT_EQ(text.find("Co\xfbt"), std::string::npos);
+}
+
+TEST_F(TextExportsTest, NoGridWritesOnlyTheTitle) {
+    CPackedGridList none = CPackedGridList::MakeEmpty();
+    CMemFile file;
+    WriteCouponsText(file, CTeamNames(), 8, none, 0, nullptr);
+    EXPECT_EQ(file.GetBytes(), "Bulletins export\xe9s par Korvella\r\n");
+}
+
+TEST_F(TextExportsTest, ACouponBlockHoldsAtMostTwentyColumnsAndShowsItsTitle) {
+    SetNbMatch(3);
+    CGridList grids = CGridList::MakeEmpty();
+    for (int i = 0; i < 25; ++i) grids.Add(Multiple({"1", "N", "2"}));
+    std::string text;
+    WriteCouponBlock(CTeamNames(), 0, 2, 24, grids, "La grille testée", text);
+    // Columns 3 to 22: the first twenty from the first grid asked for.
+    std::string header = "  -          La grille testée -";
+    for (int c = 3; c <= 22; ++c) header += FormatText("%3i-", {c});
+    const std::string firstLine = text.substr(0, text.find("\r\n"));
+    EXPECT_EQ(firstLine, header);
+    EXPECT_EQ(text.substr(firstLine.size() + 2, 31 + 80 + 2), std::string(111, '-') + "\r\n");
+}
+
+TEST_F(TextExportsTest, MatchLinesSkipMatchesWithoutSign) {
+    SetNbMatch(4);
+    CMemFile file;
+    WriteMatchLines(file, FrenchNames(), Multiple({"1", "", "N2", "1N2"}), "\t");
+    EXPECT_EQ(file.GetBytes(),
+              "\t 1:Olympique Lyo-Saint-\xc9tienne 1--\r\n"
+              "\t 3:         Lens-Metz          -N2\r\n"
+              "\t 4:             -              1N2\r\n");
+}
+
+TEST_F(TextExportsTest, SignDistributionTruncatesThePercentagesAndEndsWithAnEmptyLine) {
+    SetNbMatch(3);
+    CRepartition r;
+    r.SetAll(100, 0, 0);
+    r.Set(0, 0, 45.9);
+    r.Set(0, 1, 33.3);
+    r.Set(0, 2, 20.8);
+    std::string text;
+    FormatSignDistribution(FrenchNames(), r, text);
+    EXPECT_EQ(text,
+              "\t 1:Olympique Lyo-Saint-Étienne  45% - 33% - 20%\r\n"
+              "\t 2:        Nîmes-Paris Saint-G 100% -  0% -  0%\r\n"
+              "\t 3:         Lens-Metz          100% -  0% -  0%\r\n"
+              "\r\n");
+}
+
+TEST_F(TextExportsTest, AGridSetPreviewLeavesOutTheGridsPastNineHundredNinetyNine) {
+    SetNbMatch(3);
+    CConditionGridSets sets;
+    for (int s = 0; s < 2; ++s) {
+        CGridSet& set = sets.GetSet(sets.AddSet());
+        set.SetName(s == 0 ? "petit" : "grand");
+        for (int g = 0; g < (s == 0 ? 2 : 998); ++g) set.AddGrid(Multiple({"1", "N", "2"}));
+    }
+    const std::string notice =
+        "\tLes grilles de l'ensemble ne sont pas pr\xe9visualis\xe9" "es mais seront export\xe9" "es dans le fichier "
+        "texte.\r\n";
+    CMemFile preview;
+    WriteFilterGridSets(preview, sets, true);
+    // 2 grids listed, then 1000 counted: the second set's grids are left out.
+    EXPECT_NE(preview.GetBytes().find("\t1--,-N-,--2,\r\n\t1--,-N-,--2,\r\n\r\ngrand"), std::string::npos);
+    EXPECT_NE(preview.GetBytes().find(notice), std::string::npos);
+
+    CMemFile saved;
+    WriteFilterGridSets(saved, sets, false);
+    EXPECT_EQ(saved.GetBytes().find(notice), std::string::npos);
+    size_t lines = 0;
+    for (size_t p = saved.GetBytes().find("\t1--,-N-,--2,"); p != std::string::npos;
+         p = saved.GetBytes().find("\t1--,-N-,--2,", p + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1000u);
+}
+
+TEST_F(TextExportsTest, FiltersAtTheirDefaultsWriteNothing) {
+    CMemFile file;
+    CCondition1X2 signs;
+    WriteFilter1X2(file, signs);
+    WriteFilterCombi(file, CConditionCombi1X2());
+    WriteFilterPrefered(file, CConditionPrefered(), CTeamNames());
+    WriteFilterOdds(file, CConditionOdds());
+    WriteFilterGridSets(file, CConditionGridSets(), false);
+    EXPECT_EQ(file.GetBytes(), "");
+}
+
+TEST_F(TextExportsTest, StakeSummaryListsThirtyNumbersOnceEntered) {
+    CCouponStakeTable stakes;
+    CMemFile none;
+    WriteStakeSummary(none, stakes);
+    EXPECT_EQ(none.GetBytes(), "\r\nLes Num\xe9ros Mise n'ont pas \xe9t\xe9 saisis\r\n");
+
+    SetGridPrice(0.5f);
+    stakes.Add(0, 7, 8, 3);
+    stakes.Add(8, 9, 3, 3);
+    stakes.Add(10, 10, 1, 30);
+    CMemFile file;
+    WriteStakeSummary(file, stakes);
+    std::string expected = "\r\nSynth\xe8se des Num\xe9ros Mise\r\n";
+    for (int k = 1; k <= 30; ++k)
+        expected += "\t" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ": " +
+                    (k == 3 ? "5.5" : k == 30 ? "0.5" : "0.0") + "\r\n";
+    EXPECT_EQ(file.GetBytes(), expected);
+}
+
+}  // namespace
