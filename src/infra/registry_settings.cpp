@@ -182,6 +182,8 @@ const RegistryValueInfo kRegistryValues[] = {
     // Our own: the sites whose pages give the team names.
     {"TeamNamesMakerSite", true, 0, "https://korvella.example"},
     {"TeamNamesOperatorSite", true, 0, "https://operator.example"},
+    // Our own: the maker's server of the download centre.
+    {"ServerSite", true, 0, "https://korvella.example"},
 };
 const size_t kRegistryValueCount = sizeof kRegistryValues / sizeof kRegistryValues[0];
 
