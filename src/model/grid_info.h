@@ -90,6 +90,9 @@ public:
     const CConcoursPlayers& GetPlayers() const { return m_players; }
     CConcoursPlayers& GetPlayers() { return m_players; }
     const CWinningsEstimator& GetEstimator() const { return m_estimator; }
+    // For the statistics that the document gathers over its final grids; the distribution
+    // and the amount are set through the record.
+    CWinningsEstimator& GetEstimator() { return m_estimator; }
 
     // rank 0..16; outside that range the getters give 0 and the setters do nothing.
     double GetPayout(int rank) const;

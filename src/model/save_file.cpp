@@ -11,8 +11,6 @@ namespace {
 
 constexpr size_t kGridBytes = 64;
 constexpr size_t kPackedGridBytes = 8;
-// Payouts that files of versions 5 and 6 keep after the stage counts.
-constexpr int kOldPayoutEntries = 17;
 
 // Puts back, unless dismissed, the process-wide values that a load sets, so that a file
 // that fails half-way changes nothing of the program.
@@ -176,11 +174,21 @@ void CSystemDocument::Serialize(CArchive& ar) {
         m_conditionGridSets.Serialize(ar, version);
         m_playersTable.Serialize(ar);
     }
-    // 10: the estimation and contest conditions (version 7) join here.
+    if (version >= 7) {
+        m_conditionEstimation.Serialize(ar, version);
+        m_conditionConcours.Serialize(ar, version);
+    }
 
-    // 11-13: engine, record, result grid.
+    // 11-13: engine, draw record (team names alone before version 6), result grid.
     m_engine.Serialize(ar);
-    // 12: the draw record (version 6 on; team names alone before) joins here.
+    if (version >= 6) {
+        m_gridInfo.Serialize(ar, version);
+    } else {
+        CTeamNames names;
+        names.Serialize(ar);
+        m_gridInfo.SetAll(-1, -1, "", "", GetNbMatch(), 1.0f, "", "", "", "", CGridInfo::kDefaultFirstRank, "");
+        m_gridInfo.GetTeamNames().Assign(names);
+    }
     m_resultGrid.Serialize(ar);
 
     SerializeStages(ar, version);
@@ -211,11 +219,13 @@ void CSystemDocument::SerializeStages(CArchive& ar, int32_t version) {
 
     // 21: payouts that later versions keep in the draw record.
     if (version == 5 || version == 6) {
-        for (int i = 0; i < kOldPayoutEntries; ++i) {
-            ar.ReadFloat();
-            ar.ReadInt32();
+        for (int i = 0; i < CGridInfo::kPayoutRanks; ++i) {
+            const float payout = ar.ReadFloat();
+            const int32_t winners = ar.ReadInt32();
+            m_gridInfo.SetPayout(i, payout);
+            m_gridInfo.SetWinners(i, winners);
         }
-        ar.ReadInt32();
+        ar.ReadInt32();  // reserved
     }
 
     // 22-27: the lists.

@@ -45,7 +45,8 @@ CSystemDocument::~CSystemDocument() {
 }
 
 std::array<CCondition*, CSystemDocument::kConditionCount> CSystemDocument::GetConditions() {
-    return {&m_condition1X2, &m_conditionCombi, &m_conditionPrefered, &m_conditionOdds, &m_conditionGridSets};
+    return {&m_condition1X2,      &m_conditionCombi,      &m_conditionPrefered, &m_conditionOdds,
+            &m_conditionGridSets, &m_conditionEstimation, &m_conditionConcours};
 }
 
 // ---- Added grids ----
@@ -74,8 +75,7 @@ const CPackedGridList& CSystemDocument::GetUnionGrids() {
 int32_t CSystemDocument::GetFilteredGrids() {
     if (m_filtered.IsComputed()) return m_filtered.GetCount();
     const CPackedGridList& all = GetUnionGrids();
-    // The estimation and contest conditions join the list once they exist, the contest one
-    // updating its active flag first.
+    m_conditionConcours.UpdateActive();
     const auto conditions = GetConditions();
     m_filtered = FilterGridArray(all, conditions);
     return m_filtered.GetCount();
@@ -194,8 +194,17 @@ const CRepartition& CSystemDocument::GetSignDistribution() {
             m_signDistribution = SignDistributionOfPackedGrids(m_reduced);
         else
             m_signDistribution = CRepartition{};
-        // The record's estimator gathers its statistics over the same grids once the draw
-        // record is part of the document.
+        CWinningsEstimator& estimator = m_gridInfo.GetEstimator();
+        const std::string type = m_gridInfo.GetType();
+        const bool downloaded = m_gridInfo.GetId() != -1 && !m_gridInfo.GetRepartitionText().empty();
+        if (downloaded && (type == "LF7" || type == "LF15")) {
+            if (m_multipleGrids.GetCount() > 0)
+                estimator.ComputeStatisticsOfGrids(m_multipleGrids, m_multipleGrids.GetCount());
+            else
+                estimator.ComputeStatistics(m_reduced, m_reduced.size());
+        } else {
+            estimator.ResetStatistics();
+        }
     }
     return *m_signDistribution;
 }
@@ -271,6 +280,32 @@ void CSystemDocument::ResetFilters() {
 void CSystemDocument::AdaptFilters(int32_t otherNbMatch) {
     for (CCondition* c : GetConditions()) c->AdaptToMatchCount(otherNbMatch);
     InvalidateFiltered();
+}
+
+bool CSystemDocument::HasRecordFilters() const {
+    return !m_conditionEstimation.IsEqual(CConditionEstimation()) || m_conditionConcours.IsActive();
+}
+
+void CSystemDocument::OnGridInfoChanged() {
+    const bool inUse = HasRecordFilters();
+    const bool distributionChanged = m_conditionEstimation.UpdateDistribution(m_gridInfo);
+    const bool playersChanged = m_conditionConcours.UpdatePlayers(m_gridInfo);
+    if ((distributionChanged || playersChanged) && inUse) InvalidateFiltered();
+}
+
+void CSystemDocument::LoadGridInfo(const CGridInfo& record) {
+    m_gridInfo.Assign(record);
+    const int32_t nbMatch = record.GetMatchCount();
+    // A record without a valid number of matches leaves the game as it is.
+    if (nbMatch >= 3 && nbMatch <= kMaxMatches && nbMatch != GetNbMatch()) {
+        SetNbMatch(nbMatch);
+        FillUnusedMatches();
+        InvalidateGenerator();
+        InvalidateAddedGrids();
+    }
+    if (record.GetPrice() > 0) SetGridPrice(record.GetPrice());
+    SetDrawString(record.GetType() == "Stoto" ? kLetterX : kLetterN);
+    OnGridInfoChanged();
 }
 
 // ---- Generator grid ----

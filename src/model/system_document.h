@@ -5,12 +5,15 @@
 
 #include "model/condition_1x2.h"
 #include "model/condition_combi.h"
+#include "model/condition_concours.h"
+#include "model/condition_estimation.h"
 #include "model/condition_gridsets.h"
 #include "model/condition_odds.h"
 #include "model/condition_prefered.h"
 #include "model/coupon_stake.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"
+#include "model/grid_info.h"
 #include "model/grid_list.h"
 #include "model/players_table.h"
 #include "model/reductor.h"
@@ -42,7 +45,7 @@ void ResetDocumentSettings();
 // distribution. Dropping a stage drops every later one.
 class CSystemDocument : public CGrid {
 public:
-    static constexpr int kConditionCount = 5;
+    static constexpr int kConditionCount = 7;
     // Recomposition limits: single grids per multiple grid.
     static constexpr int32_t kRecomposeLimit7 = 27;
     static constexpr int32_t kRecomposeLimit = 768;
@@ -78,6 +81,8 @@ public:
     CConditionPrefered& GetConditionPrefered() { return m_conditionPrefered; }
     CConditionOdds& GetConditionOdds() { return m_conditionOdds; }
     CConditionGridSets& GetConditionGridSets() { return m_conditionGridSets; }
+    CConditionEstimation& GetConditionEstimation() { return m_conditionEstimation; }
+    CConditionConcoursLF& GetConditionConcours() { return m_conditionConcours; }
     std::array<CCondition*, kConditionCount> GetConditions();
 
     // ---- Engine, record and tables ----
@@ -85,6 +90,9 @@ public:
     const CReductorStabilisation& GetEngine() const { return m_engine; }
     // The generator grid as it was at the last reduction.
     CGrid& GetReducedFromGrid() { return m_reducedFromGrid; }
+    // The draw the system is built for, with its team names, players and estimator.
+    CGridInfo& GetGridInfo() { return m_gridInfo; }
+    const CGridInfo& GetGridInfo() const { return m_gridInfo; }
     // The result the test dialogs compare with.
     CGrid& GetResultGrid() { return m_resultGrid; }
     CCouponStakeTable& GetCouponStakeTable() { return m_couponStakeTable; }
@@ -130,7 +138,8 @@ public:
     // Replaces the final grids (the finalise dialog's result).
     void SetFinalGrids(CGridList grids);
 
-    // Percentages of each sign per match over the final grids, computed when missing.
+    // Percentages of each sign per match over the final grids, computed when missing; the
+    // record's estimator gathers its statistics over the same grids for a LotoFoot draw.
     const CRepartition& GetSignDistribution();
     bool HasSignDistribution() const { return m_signDistribution.has_value(); }
 
@@ -158,6 +167,14 @@ public:
     void ResetFilters();
     // After the number of matches changed from otherNbMatch.
     void AdaptFilters(int32_t otherNbMatch);
+
+    // The estimation bounds differ from a new condition's, or the contest condition is on.
+    bool HasRecordFilters() const;
+    // Hands the record to the estimation and contest conditions; the filtered grids are
+    // dropped when those conditions were in use and what they read changed.
+    void OnGridInfoChanged();
+    // Takes a downloaded draw: its number of matches, price and draw letter.
+    void LoadGridInfo(const CGridInfo& record);
 
     // ---- Generator grid ----
     // Random singles on every empty match of the game (on all of them when none is empty).
@@ -187,8 +204,11 @@ private:
     CConditionPrefered m_conditionPrefered;
     CConditionOdds m_conditionOdds;
     CConditionGridSets m_conditionGridSets;
+    CConditionEstimation m_conditionEstimation;
+    CConditionConcoursLF m_conditionConcours;
     CReductorStabilisation m_engine;
     CGrid m_reducedFromGrid;
+    CGridInfo m_gridInfo;
     CGrid m_resultGrid;
     CCouponStakeTable m_couponStakeTable;
     CPlayersTable m_playersTable;

@@ -539,3 +539,91 @@ TEST_F(SystemDocumentTest, SettingsDefaultsOnAnEmptyStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A LotoFoot draw of n matches with a distribution and two contest players.
+CGridInfo MakeRecord(const std::string& type, int32_t nbMatch, float price) {
+    CGridInfo record;
+    std::string repartition;
+    for (int m = 0; m < nbMatch; ++m) repartition += "50;30;20-";
+    record.SetAll(1234, 77, type, "Draw 12", nbMatch, price, "LF", "2026-05-02", "14:00", repartition, 800000,
+                  "2026-05-01 10:00");
+    record.GetPlayers().Add(1, "Ann", Grid("111111111111111"));
+    record.GetPlayers().Add(2, "Bob", Grid("222222222222222"));
+    record.GetTeamNames().SetHomeName(0, "Lyon");
+    return record;
+}
+
+TEST_F(SystemDocumentTest, RecordFiltersAreTheEstimationBoundsOrAnActiveContest) {
+    EXPECT_FALSE(doc.HasRecordFilters());
+    doc.GetConditionEstimation().SetMinSwitch(0, true);
+    EXPECT_TRUE(doc.HasRecordFilters());
+    doc.GetConditionEstimation().SetMinSwitch(0, false);
+    doc.GetConditionEstimation().SetMaxAmount(2, 5000);  // a bound moved, switch off
+    EXPECT_TRUE(doc.HasRecordFilters());
+    doc.GetConditionEstimation().ResetAll();
+    doc.GetConditionConcours().SetSwitch(0, CConditionConcoursLF::EXACT_MAX, true);
+    doc.GetConditionConcours().UpdateActive();
+    EXPECT_TRUE(doc.HasRecordFilters());
+}
+
+TEST_F(SystemDocumentTest, NewRecordDropsTheFilteredGridsOnlyWhenItsFiltersAreInUse) {
+    SetLetters(doc, "DDD111111111111");
+    ASSERT_EQ(doc.GetFilteredGrids(), 8);
+    doc.LoadGridInfo(MakeRecord("LF15", 15, 2.0f));
+    EXPECT_EQ(doc.GetFilteredCount(), 8);  // nothing filtered on the record
+    EXPECT_EQ(doc.GetConditionConcours().GetPlayers().GetCount(), 2);
+    EXPECT_EQ(doc.GetConditionEstimation().GetAmount(), 800000);
+
+    // The contest players decide: Ann predicted all "1", and no grid may match her fully.
+    doc.GetConditionConcours().SetSwitch(0, CConditionConcoursLF::EXACT_MAX, true);
+    doc.GetConditionConcours().SetBound(0, CConditionConcoursLF::EXACT_MAX, 0);
+    doc.InvalidateFiltered();
+    EXPECT_EQ(doc.GetFilteredGrids(), 7);
+    EXPECT_TRUE(doc.GetConditionConcours().IsActive());
+
+    CGridInfo other = MakeRecord("LF15", 15, 2.0f);
+    other.GetPlayers().Add(3, "Cid", Grid("NNN111111111111"));
+    doc.LoadGridInfo(other);
+    EXPECT_EQ(doc.GetFilteredCount(), -1);
+    EXPECT_EQ(doc.GetFilteredGrids(), 6);
+}
+
+TEST_F(SystemDocumentTest, LoadGridInfoTakesMatchesPriceAndDrawLetter) {
+    SetLetters(doc, "DDD111111111111");
+    doc.Reduce();
+    doc.LoadGridInfo(MakeRecord("Stoto", 13, 0.0f));
+    EXPECT_EQ(GetNbMatch(), 13);
+    EXPECT_EQ(GetDrawString(), "X");
+    EXPECT_FLOAT_EQ(GetGridPrice(), 1.0f);  // price 0 keeps the price
+    EXPECT_FALSE(doc.GetDevelopedGeneratorGrids().IsComputed());
+    EXPECT_FALSE(doc.HasReducedGrids());
+    EXPECT_TRUE(doc.HasSign(13, 0));  // outside the game now
+    EXPECT_TRUE(doc.HasSign(14, 0));
+    EXPECT_EQ(doc.GetGridInfo().GetName(), "Draw 12");
+    EXPECT_EQ(doc.GetGridInfo().GetTeamNames().GetHomeName(0), "Lyon");
+
+    doc.LoadGridInfo(MakeRecord("LF7", 13, 1.5f));
+    EXPECT_EQ(GetDrawString(), "N");
+    EXPECT_FLOAT_EQ(GetGridPrice(), 1.5f);
+}
+
+TEST_F(SystemDocumentTest, SignDistributionGathersTheEstimatorStatisticsOfALotoFootDraw) {
+    SetLetters(doc, "DD1111111111111");
+    doc.LoadGridInfo(MakeRecord("LF15", 15, 1.0f));
+    doc.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
+    doc.Reduce();
+    doc.GetSignDistribution();
+    EXPECT_EQ(doc.GetGridInfo().GetEstimator().GetGridCount(), 4);
+
+    CSystemDocument user;
+    SetLetters(user, "DD1111111111111");
+    user.LoadGridInfo(MakeRecord("Stoto", 15, 1.0f));
+    user.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
+    user.Reduce();
+    user.GetSignDistribution();
+    EXPECT_EQ(user.GetGridInfo().GetEstimator().GetGridCount(), 0);
+}
+
+}  // namespace
