@@ -4,6 +4,7 @@
 
 #include "infra/display_scales.h"
 #include "infra/registry_settings.h"
+#include "infra/text_exports.h"
 #include "model/systems_library.h"
 #include "platform/archive.h"
 #include "platform/random.h"
@@ -211,25 +212,25 @@ const CRepartition& CSystemDocument::GetSignDistribution() {
 
 int64_t CSystemDocument::CountPlayedSingles() const {
     if (m_multipleGrids.IsComputed()) return CountSingleGridsOfArray(m_multipleGrids);
-    return GetExportCount();
-}
-
-int32_t CSystemDocument::GetExportCount() const {
-    if (GetMultipleReducedGrids() != 0 && m_engine.GetMode() == CReductorEngine::MODE_LIBRARY)
-        return m_reducedMultipleCount;
+    // The reduced stage holds every single grid of the system, also after a library
+    // reduction into multiple grids, so its count is what is played.
     return m_reduced.GetCount();
 }
 
-void CSystemDocument::ExportGridsCsv(CFile& /*file*/) {
-    // Wired to the text writers (grids as comma-separated lines) when they exist: the
-    // multiple grids when there are any, else the first GetExportCount() reduced grids.
-    throw CFileException("The export of grids is not available yet.");
+void CSystemDocument::ExportGridsCsv(CFile& file) {
+    if (m_multipleGrids.GetCount() > 0)
+        WriteGridsCsv(file, m_multipleGrids, m_multipleGrids.GetCount(), "");
+    else
+        WritePackedGridsCsv(file, m_reduced, m_reduced.size());
 }
 
-void CSystemDocument::ExportCouponsText(CFile& /*file*/) {
-    // Wired to the text writers (coupons of kGridsPerCoupon grids, team names, stake table)
-    // when they exist, with the same grids as ExportGridsCsv.
-    throw CFileException("The export of coupons is not available yet.");
+void CSystemDocument::ExportCouponsText(CFile& file) {
+    const CTeamNames& names = m_gridInfo.GetTeamNames();
+    if (m_multipleGrids.GetCount() > 0)
+        WriteCouponsText(file, names, kGridsPerCoupon, m_multipleGrids, m_multipleGrids.GetCount(),
+                         &m_couponStakeTable);
+    else
+        WriteCouponsText(file, names, kGridsPerCoupon, m_reduced, m_reduced.size(), &m_couponStakeTable);
 }
 
 // ---- Invalidation ----

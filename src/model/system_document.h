@@ -144,12 +144,13 @@ public:
     bool HasSignDistribution() const { return m_signDistribution.has_value(); }
 
     // The single grids played: those of the multiple grids when there are any, else the
-    // reduced count; -1 before a reduction.
+    // reduced grids; -1 before a reduction.
     int64_t CountPlayedSingles() const;
     double GetSystemCost() const { return static_cast<double>(CountPlayedSingles()) * GetGridPrice(); }
 
-    // The final grids as comma-separated lines, and as coupons of 8 grids with the team
-    // names and the stake numbers. Raise CFileException when writing fails.
+    // The final grids (the multiple grids when there are any, else the reduced grids) as
+    // comma-separated lines, and as coupons of 8 grids with the record's team names and the
+    // stake table. Raise CFileException when writing fails.
     void ExportGridsCsv(CFile& file);
     void ExportCouponsText(CFile& file);
 
@@ -194,8 +195,6 @@ private:
     bool ReduceFromLibrary(int32_t level);
     void TakeLibraryMultipleGrids(CGridList grids);
     void ReduceWithTheEngine();
-    // The single grids that the export and the cost count, as for CountPlayedSingles.
-    int32_t GetExportCount() const;
     void SerializeStages(CArchive& ar, int32_t version);
 
     CGridList m_addedGrids;

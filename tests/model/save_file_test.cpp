@@ -290,6 +290,51 @@ TEST_F(SaveFileTest, LoadRestoresEveryStageWithoutComputing) {
     EXPECT_TRUE(doctest::Covers(loaded->GetReducedList(), loaded->GetFilteredList(), 1));
 }
 
+TEST_F(SaveFileTest, WholeRoadWithoutAWindow) {
+    LoadThreeDoublesLibrary();
+    SetMultipleReducedGrids(0);
+    CSystemDocument d;
+    SetLetters(d, "DDDDT1111111111");
+    d.GetEngine().SetGuarantee(1);
+
+    // Four doubles and a treble at N-1 are not in the library: the engine reduces them.
+    d.Reduce();
+    EXPECT_EQ(d.GetUnionList().GetCount(), 48);
+    EXPECT_EQ(d.GetEngine().GetNbTargets(), 48);
+    ASSERT_GT(d.GetReducedCount(), 0);
+    EXPECT_GT(d.GetMultipleCount(), 0);
+
+    // Down to four doubles the library's derived system serves.
+    SetLetters(d, "DDDD11111111111");
+    d.InvalidateGenerator();
+    d.Reduce();
+    EXPECT_TRUE(d.LibraryUsed());
+    EXPECT_EQ(d.GetReducedCount(), 4);
+
+    // A condition sends it back to the engine, with the developed grids kept.
+    const CPackedGrid* const* developed = d.GetDevelopedGeneratorGrids().Data();
+    d.GetCondition1X2().SetMax(CCondition1X2::STAT_NB_1, 14);
+    d.InvalidateFiltered();
+    d.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
+    d.Reduce();
+    EXPECT_EQ(d.GetDevelopedGeneratorGrids().Data(), developed);
+    EXPECT_EQ(d.GetFilteredCount(), 15);
+    ASSERT_GT(d.GetReducedCount(), 0);
+    EXPECT_TRUE(doctest::Covers(d.GetReducedList(), d.GetFilteredList(), 1));
+    const int32_t improved = d.ImproveReduction();
+    EXPECT_GT(improved, 0);
+    EXPECT_EQ(d.GetReducedCount(), improved);
+    EXPECT_EQ(CountSingleGridsOfArray(d.GetMultipleList()), improved);
+
+    SaveSystemDocument(d, PathOf("road.krva"));
+    const int startsBefore = progressStarts;
+    std::unique_ptr<CSystemDocument> loaded = LoadSystemDocument(PathOf("road.krva"), 7);
+    EXPECT_EQ(progressStarts, startsBefore);
+    ExpectSameStages(d, *loaded);
+    EXPECT_EQ(loaded->CountPlayedSingles(), improved);
+    EXPECT_DOUBLE_EQ(loaded->GetSystemCost(), d.GetSystemCost());
+}
+
 TEST_F(SaveFileTest, SuperSetEngineGetsTheRestoredUnionAsCandidates) {
     SetUseSuperSet(true);
     CSystemDocument d;

@@ -8,6 +8,7 @@
 #include "document_fixture.h"
 #include "infra/registry_settings.h"
 #include "model/grid_factory.h"
+#include "platform/file.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
 
@@ -406,23 +407,47 @@ TEST_F(SystemDocumentTest, SignDistributionWithoutGridsIsAllZero) {
         for (int s = 0; s < 3; ++s) EXPECT_EQ(table.Get(m, s), 0.0);
 }
 
-TEST_F(SystemDocumentTest, PlayedSinglesInTheCombinationsModeWithoutMultipleGrids) {
+TEST_F(SystemDocumentTest, PlayedSinglesWithoutMultipleGridsAreTheReducedGrids) {
     SetRecomposeMultipleGrids(false);
     SetLetters(doc, "DDD111111111111");
     SetLibraryGoal(0);
     SetMultipleReducedGrids(0);
     doc.Reduce();
     EXPECT_EQ(doc.CountPlayedSingles(), 8);
-    // A library multiple-grid reduction whose multiple grids are dropped plays the count in
-    // multiple form.
+    // A library reduction into one multiple grid whose multiple grids are then dropped
+    // still plays its eight single grids, not its one multiple grid.
     doc.InvalidateReduced();
     SetMultipleReducedGrids(1);
     doc.Reduce();
     ASSERT_EQ(doc.GetReducedMultipleCount(), 1);
     doc.FreeMultipleGrids();
-    EXPECT_EQ(doc.CountPlayedSingles(), 1);
-    doc.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
     EXPECT_EQ(doc.CountPlayedSingles(), 8);
+}
+
+TEST_F(SystemDocumentTest, ExportsWriteTheMultipleGridsOrElseTheReducedGrids) {
+    SetNbMatch(3);
+    CSystemDocument three;
+    SetLetters(three, "D12");
+    three.GetGridInfo().GetTeamNames().SetHomeName(0, "Lens");
+    three.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
+    SetRecomposeMultipleGrids(false);
+    SetMultipleReducedGrids(0);
+    three.Reduce();
+    ASSERT_EQ(three.GetReducedCount(), 2);
+    CMemFile singles;
+    three.ExportGridsCsv(singles);
+    EXPECT_EQ(singles.GetBytes(), "1,1,2,\r\nN,1,2,\r\n");
+
+    ASSERT_EQ(three.RecomposeReducedGrids(), 1);
+    CMemFile multiple;
+    three.ExportGridsCsv(multiple);
+    EXPECT_EQ(multiple.GetBytes(), "1N-,1--,--2,\r\n");
+
+    CMemFile coupons;
+    three.ExportCouponsText(coupons);
+    EXPECT_EQ(coupons.GetBytes().rfind("Bulletins export", 0), 0u);
+    EXPECT_NE(coupons.GetBytes().find("Lens"), std::string::npos);
+    EXPECT_NE(coupons.GetBytes().find("1N-"), std::string::npos);
 }
 
 TEST_F(SystemDocumentTest, AddRandomSignChangesOnlyMatchesWithFewerSigns) {
