@@ -9,13 +9,6 @@ class CPrintSettings;
 class QCheckBox;
 class QLineEdit;
 
-// The text of an integer edit, the way dialog fields are read: surrounding blanks are
-// ignored, anything else that is not a whole number within min..max is refused.
-bool ParseIntField(const QString& text, int32_t min, int32_t max, int32_t& value);
-// Reads an integer edit; a refused text shows the standard field message, puts the focus
-// on the edit with its text selected and leaves value as it was.
-bool ExchangeIntField(QLineEdit* edit, int32_t min, int32_t max, int32_t& value);
-
 // How the cross is written in vector printing: its character, its size in device units and
 // a heavy font. It edits the caller's print settings, and stores the fields when it is
 // destroyed, so Cancel keeps the edits as OK does.

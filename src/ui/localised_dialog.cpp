@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QMetaProperty>
+#include <limits>
+
+#include "platform/message_box.h"
 
 namespace {
 
@@ -40,6 +43,36 @@ int CDialogUnits::Y(int units) const { return MulDivRound(units, m_baseY, 8); }
 QRect CDialogUnits::Rect(int x, int y, int cx, int cy) const {
     const int left = X(x), top = Y(y);
     return QRect(left, top, X(x + cx) - left, Y(y + cy) - top);
+}
+
+namespace {
+
+// The message of a refused integer field, in the language of the program.
+std::string FieldMessage(int32_t min, int32_t max) {
+    const bool french = CTextManager::GetLanguage() == kLanguageFrench;
+    if (min == std::numeric_limits<int32_t>::min() && max == std::numeric_limits<int32_t>::max())
+        return french ? "Veuillez entrer un nombre entier." : "Please enter an integer.";
+    const std::string lo = std::to_string(min), hi = std::to_string(max);
+    return french ? "Veuillez entrer un nombre entier compris entre " + lo + " et " + hi + "."
+                  : "Please enter an integer between " + lo + " and " + hi + ".";
+}
+
+}  // namespace
+
+bool ParseIntField(const QString& text, int32_t min, int32_t max, int32_t& value) {
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < min || v > max) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ExchangeIntField(QLineEdit* edit, int32_t min, int32_t max, int32_t& value) {
+    if (ParseIntField(edit->text(), min, max, value)) return true;
+    AfxMessageBox(FieldMessage(min, max), MB_OK | MB_ICONWARNING);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
 }
 
 void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }

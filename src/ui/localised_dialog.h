@@ -8,6 +8,8 @@
 
 #include "infra/text_manager.h"
 
+class QLineEdit;
+
 // Places in dialog-template units turned into pixels from the dialog font's average
 // character size: x units are quarters of the average width, y units eighths of the height.
 class CDialogUnits {
@@ -38,6 +40,13 @@ T* FindControl(const QWidget* dialog, int id) {
 // The text of a label, button, edit, group box or any widget with a "text" property.
 QString GetControlText(const QWidget* control);
 void SetControlText(QWidget* control, const QString& text);
+
+// The text of an integer edit, the way dialog fields are read: surrounding blanks are
+// ignored, anything else that is not a whole number within min..max is refused.
+bool ParseIntField(const QString& text, int32_t min, int32_t max, int32_t& value);
+// Reads an integer edit; a refused text shows the standard field message, puts the focus
+// on the edit with its text selected and leaves value as it was.
+bool ExchangeIntField(QLineEdit* edit, int32_t min, int32_t max, int32_t& value);
 
 // The base of every dialog with texts. The derived constructor builds its controls and calls
 // FillTexts; the first show (or InitDialog) runs OnInitDialog, which applies the texts.
