@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "condition_fixture.h"
 #include "infra/display_scales.h"
 #include "infra/progress.h"
 #include "model/grid.h"
@@ -76,24 +77,11 @@ protected:
     std::filesystem::path dir;
 };
 
-// One letter per match: 1, N, 2, D (1N), E (12), F (N2), T (treble); the rest of the 16
-// matches keep what a cleared grid holds.
+// One letter per match as in the condition tests; the rest of the 16 matches keep what a
+// cleared grid holds.
 inline void SetLetters(CGrid& grid, const std::string& letters) {
     grid.Clear();
-    for (size_t m = 0; m < letters.size(); ++m) {
-        uint8_t set = 0;
-        switch (letters[m]) {
-            case '1': set = SIGN_1; break;
-            case 'N': set = SIGN_N; break;
-            case '2': set = SIGN_2; break;
-            case 'D': set = SIGN_1 | SIGN_N; break;
-            case 'E': set = SIGN_1 | SIGN_2; break;
-            case 'F': set = SIGN_N | SIGN_2; break;
-            case 'T': set = SIGN_ALL; break;
-            default: break;
-        }
-        grid.SetSignSet(static_cast<int>(m), set);
-    }
+    for (size_t m = 0; m < letters.size(); ++m) grid.SetSignSet(static_cast<int>(m), condtest::SetOfLetter(letters[m]));
 }
 
 inline CGrid Grid(const std::string& letters) {
