@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "infra/import_export.h"
 #include "infra/registry_settings.h"
 #include "model/condition_1x2.h"
 #include "model/condition_combi.h"
+#include "model/condition_concours.h"
+#include "model/condition_estimation.h"
 #include "model/condition_gridsets.h"
 #include "model/condition_odds.h"
 #include "model/condition_prefered.h"
 #include "model/coupon_stake.h"
+#include "model/grid_info.h"
+#include "model/reductor.h"
 #include "model/repartition.h"
 #include "model/team_names.h"
 #include "platform/cp1252.h"
@@ -160,6 +165,18 @@ const char* const k1X2Lines[CCondition1X2::kStatCount] = {
     "\tEntre %2i et %2i tiercés différents",
     "\tEntre %2i et %2i quartés différents",
 };
+
+// Code page 1252 has it as the single byte 0x80.
+constexpr const char* kEuro = "€";
+
+bool IsLotoFootType(const std::string& type) { return type == "LF7" || type == "LF15"; }
+
+// "%16s" then " %8s" per column.
+std::string EstimationRow(const std::string& label, const std::vector<std::string>& cells) {
+    std::string line = Text("%16s", {label});
+    for (const std::string& cell : cells) line += Text(" %8s", {cell});
+    return line;
+}
 
 // The sets' grids listed in a preview before the rest are left out.
 constexpr int32_t kPreviewedSetGrids = 999;
@@ -363,6 +380,111 @@ void WriteFilterGridSets(CFile& file, const CConditionGridSets& condition, bool 
         }
         WriteCRLF(file);
     }
+}
+
+void WriteFilterEstimation(CFile& file, const CConditionEstimation& condition) {
+    if (!condition.IsActive()) return;
+    WriteLine(file, "Filtres sur les estimations de rapports");
+    const int n = GetNbMatch();
+    for (int r = 1; r <= CConditionEstimation::kRanks; ++r) {
+        const int i = r - 1;
+        const std::string label = Text("%i sur %i", {n - r + 1, n});
+        if (condition.GetNoneSwitch(i)) WriteLine(file, Text("\t%s : Pas de gagnant", {label}));
+        if (condition.GetMinSwitch(i))
+            WriteLine(file, Text("\t%s : Minimum %i %s", {label, condition.GetMinAmount(i), kEuro}));
+        if (condition.GetMaxSwitch(i))
+            WriteLine(file, Text("\t%s : Maximum %i %s", {label, condition.GetMaxAmount(i), kEuro}));
+    }
+    WriteCRLF(file);
+}
+
+void WriteFilterConcours(CFile& file, const CConditionConcoursLF& condition) {
+    if (!condition.IsActive()) return;
+    using B = CConditionConcoursLF;
+    WriteLine(file, "Filtres sur les résultats du Concours Marvessa");
+    const int n = GetNbMatch();
+    for (int r = 1; r <= B::kRanks; ++r) {
+        const int i = r - 1, k = n - r + 1;
+        if (condition.GetSwitch(i, B::EXACT_MIN) && condition.GetBound(i, B::EXACT_MIN) != 0)
+            WriteLine(file, Text("\tNombre de gagnants minimum à %i: %i", {k, condition.GetBound(i, B::EXACT_MIN)}));
+        if (condition.GetSwitch(i, B::EXACT_MAX))
+            WriteLine(file, Text("\tNombre de gagnants maximum à %i: %i", {k, condition.GetBound(i, B::EXACT_MAX)}));
+        if (condition.GetSwitch(i, B::AT_LEAST_MIN) && condition.GetBound(i, B::AT_LEAST_MIN) != 0)
+            WriteLine(file, Text("\tNombre de gagnants minimum à %i ou plus: %i",
+                                 {k, condition.GetBound(i, B::AT_LEAST_MIN)}));
+        if (condition.GetSwitch(i, B::AT_LEAST_MAX))
+            WriteLine(file, Text("\tNombre de gagnants maximum à %i ou plus: %i",
+                                 {k, condition.GetBound(i, B::AT_LEAST_MAX)}));
+    }
+    if (condition.GetMeanMinSwitch() && condition.GetMeanMin() > 0)
+        WriteLine(file, Text("\tMoyenne des résultats, minimum: %.2f", {condition.GetMeanMin()}));
+    if (condition.GetMeanMaxSwitch() && condition.GetMeanMax() < n)
+        WriteLine(file, Text("\tMoyenne des résultats, maximum: %.2f", {condition.GetMeanMax()}));
+    WriteCRLF(file);
+}
+
+void WriteGeneralInformation(CFile& file, double cost, const CReductorEngine& engine) {
+    WriteLine(file, "Informations Générales du jeu");
+    WriteLine(file, cost < 0 ? std::string("\tCoût total du jeu: non finalisé") : Text("\tCoût total du jeu: %.1f", {cost}));
+    const int32_t k = engine.GetGuarantee();
+    switch (engine.GetMode()) {
+        case 2:
+            WriteLine(file, k == 0 ? Text("\tGarantie N à 100%%", {}) : Text("\tGarantie N-%i à 100%%", {k}));
+            break;
+        case 1:
+            WriteLine(file, k == 0 ? Text("\tGarantie N : %i grilles demandées", {engine.GetWantedCount()})
+                                   : Text("\tGarantie N-%i : %i grilles demandées", {k, engine.GetWantedCount()}));
+            break;
+        default:
+            WriteLine(file, k == 0 ? Text("\tGarantie N à %i%%", {engine.GetCoveragePercent()})
+                                   : Text("\tGarantie N-%i à %i%%", {k, engine.GetCoveragePercent()}));
+            break;
+    }
+    WriteCRLF(file);
+}
+
+void WriteEstimationDistribution(CFile& file, const CGridInfo& record, int64_t playedSingles) {
+    if (record.GetRepartitionText().empty() || record.GetId() == -1 || !IsLotoFootType(record.GetType())) {
+        WriteLine(file, "Pas d'estimation de rapports disponible");
+        WriteCRLF(file);
+        return;
+    }
+    const CWinningsEstimator& estimator = record.GetEstimator();
+    const int n = GetNbMatch();
+    const int ranks = n == 7 ? 2 : 5;
+    std::vector<std::string> cells(static_cast<size_t>(ranks));
+    for (int r = 0; r < ranks; ++r) cells[static_cast<size_t>(r)] = Text("%i/%i", {n - r, n});
+    WriteLine(file, EstimationRow("Estim. Rapports ", cells));
+
+    for (int c = 0; c < CWinningsEstimator::kClasses; ++c) {
+        const std::string label = c < CWinningsEstimator::kClasses - 1
+                                      ? Text("%i à %i %s", {estimator.GetLimit(c), estimator.GetLimit(c + 1), kEuro})
+                                      : Text("%s %s", {"Plus de 100000", kEuro});
+        for (int r = 0; r < ranks; ++r) {
+            const int32_t count = estimator.GetClassCount(c, r);
+            cells[static_cast<size_t>(r)] =
+                count == 0 || playedSingles == 0
+                    ? std::string("-")
+                    : Text("%.1f%%", {static_cast<double>(count) * 100 / static_cast<double>(playedSingles)});
+        }
+        WriteLine(file, EstimationRow(label, cells));
+    }
+    WriteCRLF(file);
+
+    const struct {
+        const char* label;
+        double (CWinningsEstimator::*value)(int) const;
+    } figures[] = {
+        {"Minimum  ", &CWinningsEstimator::GetMinimum},
+        {"Maximum  ", &CWinningsEstimator::GetMaximum},
+        {"Moyenne  ", &CWinningsEstimator::GetMean},
+    };
+    for (const auto& f : figures) {
+        for (int r = 0; r < ranks; ++r)
+            cells[static_cast<size_t>(r)] = CWinningsEstimator::FormatEstimate(r, (estimator.*f.value)(r));
+        WriteLine(file, EstimationRow(f.label, cells));
+    }
+    WriteCRLF(file);
 }
 
 void WriteStakeSummary(CFile& file, const CCouponStakeTable& stakes) {

@@ -15,6 +15,10 @@ class CConditionCombi1X2;
 class CConditionPrefered;
 class CConditionOdds;
 class CConditionGridSets;
+class CConditionEstimation;
+class CConditionConcoursLF;
+class CReductorEngine;
+class CGridInfo;
 
 // The plain-text writers of a system: grids as comma-separated lines, grids laid out as
 // coupons with the team names, and the full prediction report. Texts are built in UTF-8
@@ -78,6 +82,14 @@ void WriteFilterPrefered(CFile& file, const CConditionPrefered& condition, const
 void WriteFilterOdds(CFile& file, const CConditionOdds& condition);
 // In a preview the grids are left out once more than 999 have been listed.
 void WriteFilterGridSets(CFile& file, const CConditionGridSets& condition, bool preview);
+void WriteFilterEstimation(CFile& file, const CConditionEstimation& condition);
+void WriteFilterConcours(CFile& file, const CConditionConcoursLF& condition);
+
+// The cost of the system (negative before a reduction) and the guarantee asked for.
+void WriteGeneralInformation(CFile& file, double cost, const CReductorEngine& engine);
+// The payout classes and figures that the record's estimator gathered over the final
+// grids, playedSingles of them; a line saying there is none without a LotoFoot draw.
+void WriteEstimationDistribution(CFile& file, const CGridInfo& record, int64_t playedSingles);
 
 // An empty line, then the cost of each stake number 1 to 30, or a line saying that none
 // was entered.
