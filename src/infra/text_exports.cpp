@@ -17,6 +17,7 @@
 #include "model/coupon_stake.h"
 #include "model/grid_info.h"
 #include "model/reductor.h"
+#include "model/system_document.h"
 #include "model/repartition.h"
 #include "model/team_names.h"
 #include "platform/cp1252.h"
@@ -180,6 +181,17 @@ std::string EstimationRow(const std::string& label, const std::vector<std::strin
 
 // The sets' grids listed in a preview before the rest are left out.
 constexpr int32_t kPreviewedSetGrids = 999;
+// A preview lists the final grids only up to this many.
+constexpr int64_t kPreviewedGrids = 1000;
+
+// The reduced grids as the main window counts the played grids: in multiple form after a
+// reduction into multiple grids over the whole system.
+int32_t ReducedCountAsPlayed(const CSystemDocument& doc) {
+    return GetMultipleReducedGrids() != 0 && doc.GetEngine().GetMode() == CReductorEngine::MODE_LIBRARY
+               ? doc.GetReducedMultipleCount()
+               : doc.GetReducedCount();
+}
+
 
 }  // namespace
 
@@ -485,6 +497,73 @@ void WriteEstimationDistribution(CFile& file, const CGridInfo& record, int64_t p
         WriteLine(file, EstimationRow(f.label, cells));
     }
     WriteCRLF(file);
+}
+
+void WriteEstimationDistribution(CFile& file, CSystemDocument& doc) {
+    // Gathers the estimator's statistics over the final grids when they are missing.
+    doc.GetSignDistribution();
+    WriteEstimationDistribution(file, doc.GetGridInfo(), doc.CountPlayedSingles());
+}
+
+void ExportFullPrediction(CFile& file, CSystemDocument& doc, bool preview, bool generalInformation,
+                          bool generatorPrediction, bool filters, bool finalisedPrediction, bool signDistribution,
+                          bool payoutDistribution, int32_t gridsMode, bool stakeNumbers, bool forumTags) {
+    const CTeamNames& names = doc.GetGridInfo().GetTeamNames();
+    if (forumTags) WriteForumHeader(file);
+    if (generalInformation) WriteGeneralInformation(file, doc.GetSystemCost(), doc.GetEngine());
+
+    const CGrid& generator = doc.GetGeneratorGrid();
+    const CGrid& finalised = doc.GetReducedFromGrid();
+    const bool same = finalised.IsEqual(generator);
+    if (generatorPrediction || (same && finalisedPrediction)) {
+        WriteLine(file, same ? "Pronostic de la 'grille génératrice' et finalisé" : "Pronostic de la 'grille génératrice'");
+        WriteMatchLines(file, names, generator, "\t");
+        WriteCRLF(file);
+    }
+
+    if (filters) {
+        WriteFilter1X2(file, doc.GetCondition1X2());
+        WriteFilterCombi(file, doc.GetConditionCombi1X2());
+        WriteFilterPrefered(file, doc.GetConditionPrefered(), names);
+        WriteFilterOdds(file, doc.GetConditionOdds());
+        WriteFilterGridSets(file, doc.GetConditionGridSets(), preview);
+        WriteFilterEstimation(file, doc.GetConditionEstimation());
+        WriteFilterConcours(file, doc.GetConditionConcours());
+    }
+
+    if (!same && finalisedPrediction) {
+        WriteLine(file, "Pronostic finalisé (ajout de multiples et permutations)");
+        WriteMatchLines(file, names, finalised, "\t");
+        WriteCRLF(file);
+    }
+
+    const int32_t reduced = ReducedCountAsPlayed(doc);
+    if (signDistribution && reduced >= 1) {
+        WriteLine(file, "Répartition des signes");
+        std::string table;
+        FormatSignDistribution(names, doc.GetSignDistribution(), table);
+        WriteLine(file, table);
+    }
+    if (payoutDistribution && reduced >= 1) {
+        WriteLine(file, "Distribution des estimations de rapports");
+        WriteEstimationDistribution(file, doc);
+    }
+
+    if (gridsMode == 1 || gridsMode == 2) {
+        const int64_t finalGrids = doc.GetMultipleCount() > 0 ? doc.GetMultipleCount() : reduced;
+        if (preview && finalGrids > kPreviewedGrids) {
+            WriteLine(file, "Les grilles à valider ne sont pas prévisualisées car il y en a plus de 1000.");
+            WriteLine(file, "Elles seront par contre bien enregistrées dans le fichier texte exporté.");
+            WriteCRLF(file);
+        } else if (gridsMode == 1) {
+            doc.ExportGridsCsv(file);
+        } else {
+            doc.ExportCouponsText(file);
+        }
+    }
+
+    if (stakeNumbers) WriteStakeSummary(file, doc.GetCouponStakeTable());
+    if (forumTags) WriteForumFooter(file);
 }
 
 void WriteStakeSummary(CFile& file, const CCouponStakeTable& stakes) {

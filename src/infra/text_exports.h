@@ -19,6 +19,7 @@ class CConditionEstimation;
 class CConditionConcoursLF;
 class CReductorEngine;
 class CGridInfo;
+class CSystemDocument;
 
 // The plain-text writers of a system: grids as comma-separated lines, grids laid out as
 // coupons with the team names, and the full prediction report. Texts are built in UTF-8
@@ -90,6 +91,15 @@ void WriteGeneralInformation(CFile& file, double cost, const CReductorEngine& en
 // The payout classes and figures that the record's estimator gathered over the final
 // grids, playedSingles of them; a line saying there is none without a LotoFoot draw.
 void WriteEstimationDistribution(CFile& file, const CGridInfo& record, int64_t playedSingles);
+// The same for the document's draw and final grids.
+void WriteEstimationDistribution(CFile& file, CSystemDocument& doc);
+
+// The full prediction report of the document, with the sections whose switches are on;
+// gridsMode 0 lists no grid, 1 lists them as comma-separated lines, 2 as coupons. A
+// preview leaves out long lists of grids. Raises CFileException when writing fails.
+void ExportFullPrediction(CFile& file, CSystemDocument& doc, bool preview, bool generalInformation,
+                          bool generatorPrediction, bool filters, bool finalisedPrediction, bool signDistribution,
+                          bool payoutDistribution, int32_t gridsMode, bool stakeNumbers, bool forumTags);
 
 // An empty line, then the cost of each stake number 1 to 30, or a line saying that none
 // was entered.

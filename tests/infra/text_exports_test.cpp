@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "infra/display_scales.h"
+#include "model/condition_concours.h"
+#include "model/condition_estimation.h"
+#include "model/grid_info.h"
+#include "model/reductor.h"
+#include "model/system_document.h"
+#include "platform/archive.h"
+#include "support/fake_draw.h"
+
 #include "model/condition_1x2.h"
 #include "model/condition_combi.h"
 #include "model/condition_gridsets.h"
@@ -251,4 +260,247 @@ TEST_F(TextExportsTest, StakeSummaryListsThirtyNumbersOnceEntered) {
     EXPECT_EQ(file.GetBytes(), expected);
 }
 
+// A document of seven matches on a downloaded LotoFoot 7 draw, with every kind of filter
+// set, that keeps the grids all "1" and all "2" of its generator grid of doubles.
+class FullPredictionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        SetNbMatch(7);
+        doc = std::make_unique<CSystemDocument>();
+    }
+    void TearDown() override {
+        doc.reset();
+        ResetAll();
+    }
+    static void ResetAll() {
+        ResetGridSettings();
+        ResetDocumentSettings();
+        ResetReductorSettings();
+        ResetDisplayScales();
+    }
+
+    static CGridInfo Draw() {
+        CFakeDraw d;
+        d.id = 301;
+        d.id715 = 77;
+        d.type = "LF7";
+        d.name = "LotoFoot 7";
+        d.firstRank = 100000;
+        d.timestamp = 12;
+        for (int m = 0; m < 7; ++m) d.repartition += "50;30;20-";
+        d.teams = {{"Olympique Lyonnais", "Saint-Étienne"}, {"Nîmes", "Paris Saint-Germain"}, {"Lens", "Metz"},
+                   {"Stade Rennais", "Brest"},            {"Nice", "Monaco"},                 {"Lille", "Reims"},
+                   {"Nantes", "Lorient"}};
+        const std::string players = "<concours><nbPlayer>2</nbPlayer>"
+                                    "<id>1</id><name>Ann</name><tipso>1;1;1;1;1;1;1</tipso>"
+                                    "<id>2</id><name>Bob</name><tipso>2;2;2;2;2;2;2</tipso></concours>";
+        CGridInfo record;
+        EXPECT_TRUE(record.ReadServerText(FakeGridFields(d) + players));
+        return record;
+    }
+
+    void SetEveryFilter() {
+        doc->GetCondition1X2().SetMax(CCondition1X2::STAT_NB_N, 0);
+
+        CConditionCombi1X2& combi = doc->GetConditionCombi1X2();
+        combi.SetActive(true);
+        combi.SetAllowed(CConditionCombi1X2::GetIndex(0, 0, 7), true);
+        combi.SetAllowed(CConditionCombi1X2::GetIndex(7, 0, 7), true);
+
+        CConditionPrefered& prefs = doc->GetConditionPrefered();
+        CPreference& favourites = prefs.GetItem(prefs.AddItem());
+        favourites.SetName("Favoris");
+        favourites.SetSign(0, 0, true);
+        favourites.SetSign(0, 2, true);
+        favourites.SetMinGood(1);
+        favourites.SetMaxGood(1);
+        CPreference& draws = prefs.GetItem(prefs.AddItem());
+        draws.SetName("Nuls");
+        draws.SetSign(2, 1, true);
+        draws.SetMinGood(1);
+        draws.SetEnabled(false);
+
+        CConditionOdds& odds = doc->GetConditionOdds();
+        COddsFilter& sum = odds.GetRow(odds.AddRow());
+        sum.SetName("Cotes");
+        const double weights[2][3] = {{1.5, 3.2, 4.0}, {2.05, 3.1, 3.75}};
+        for (int m = 0; m < 2; ++m) {
+            sum.SetMatchFlag(m, true);
+            for (int s = 0; s < 3; ++s) sum.SetOdd(m, s, weights[m][s]);
+        }
+        sum.SetMax(10);
+        COddsFilter& product = odds.GetRow(odds.AddRow());
+        product.SetName("Produit");
+        product.SetEnabled(false);
+        product.SetProductMode(true);
+        product.SetMin(1);
+        product.SetMax(100);
+        product.SetMatchFlag(6, true);
+        product.SetOdd(6, 0, 1.25);
+        product.SetOdd(6, 1, 3.5);
+        product.SetOdd(6, 2, 6.0);
+
+        CConditionGridSets& sets = doc->GetConditionGridSets();
+        CGridSet& set = sets.GetSet(sets.AddSet());
+        set.SetName("Ensemble");
+        set.AddGrid(Multiple({"1", "1", "1", "1", "1", "1", "1"}));
+        set.AddGrid(Multiple({"2", "2", "2", "2", "2", "2", "2"}));
+        set.SetMode(CGridSet::kBetween);
+        set.SetMinGrids(1);
+        set.SetMaxGrids(2);
+
+        CConditionEstimation& estimation = doc->GetConditionEstimation();
+        estimation.SetMaxSwitch(0, true);
+        estimation.SetMinSwitch(1, true);
+        estimation.SetNoneSwitch(2, true);
+
+        using B = CConditionConcoursLF;
+        CConditionConcoursLF& contest = doc->GetConditionConcours();
+        contest.SetBound(0, B::EXACT_MAX, 1);
+        contest.SetSwitch(0, B::EXACT_MAX, true);
+        contest.SetSwitch(1, B::EXACT_MIN, true);  // at 0: not worth a line
+        contest.SetBound(0, B::AT_LEAST_MIN, 1);
+        contest.SetSwitch(0, B::AT_LEAST_MIN, true);
+        contest.SetMeanMin(0.5);
+        contest.SetMeanMinSwitch(true);
+        contest.SetMeanMax(6.99);
+        contest.SetMeanMaxSwitch(true);
+        contest.UpdateActive();
+        doc->InvalidateFiltered();
+    }
+
+    static std::string Golden(const char* name) {
+        const std::vector<uint8_t> bytes =
+            CArchive::ReadFile(std::string(KORVELLA_SOURCE_DIR) + "/tests/infra/golden/" + name);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    std::unique_ptr<CSystemDocument> doc;
+};
+
+TEST_F(FullPredictionTest, EverySectionOfADocumentWithEveryFilter) {
+    doc->LoadGridInfo(Draw());
+    for (int m = 0; m < 7; ++m) doc->SetSignSet(m, SIGN_1 | SIGN_2);
+    doc->InvalidateGenerator();
+    SetEveryFilter();
+    doc->Reduce();
+    ASSERT_EQ(doc->GetMultipleCount(), 2);
+    ASSERT_EQ(doc->GetMultipleList()[0]->GetSignSet(0), SIGN_1);
+    doc->GetCouponStakeTable().Add(0, 1, 2, 5);
+
+    CMemFile file;
+    ExportFullPrediction(file, *doc, false, true, true, true, true, true, true, 2, true, true);
+    EXPECT_EQ(file.GetBytes(), Golden("full_prediction.txt"));
+}
+
+TEST_F(FullPredictionTest, APreviewLeavesOutMoreThanAThousandGridsThatTheFileHolds) {
+    CGridList grids = CGridList::MakeEmpty();
+    for (int i = 0; i < 1001; ++i) grids.Add(Multiple({"1", "N", "2", "1", "N", "2", "1"}));
+    doc->SetFinalGrids(std::move(grids));
+    const std::string notice =
+        "Les grilles \xe0 valider ne sont pas pr\xe9visualis\xe9" "es car il y en a plus de 1000.\r\n"
+        "Elles seront par contre bien enregistr\xe9" "es dans le fichier texte export\xe9.\r\n\r\n";
+    const std::string line = "1--,-N-,--2,1--,-N-,--2,1--,\r\n";
+
+    CMemFile preview;
+    ExportFullPrediction(preview, *doc, true, false, false, false, false, false, false, 1, false, false);
+    EXPECT_EQ(preview.GetBytes(), notice);
+
+    CMemFile saved;
+    ExportFullPrediction(saved, *doc, false, false, false, false, false, false, false, 1, false, false);
+    std::string expected;
+    for (int i = 0; i < 1001; ++i) expected += line;
+    EXPECT_EQ(saved.GetBytes(), expected);
+}
+
+TEST_F(FullPredictionTest, TheFinalisedPredictionHasItsOwnSectionOnceItDiffers) {
+    for (int m = 0; m < 7; ++m) doc->SetSignSet(m, SIGN_1);
+    doc->GetReducedFromGrid() = *doc;
+    const auto text = [this](bool generator, bool finalised) {
+        CMemFile file;
+        ExportFullPrediction(file, *doc, false, false, generator, false, finalised, false, false, 0, false, false);
+        const std::string& bytes = file.GetBytes();
+        std::string titles;
+        for (size_t p = 0; p < bytes.size();) {
+            const size_t end = bytes.find("\r\n", p);
+            if (bytes.compare(p, 9, "Pronostic") == 0) titles += bytes.substr(p, end - p) + "|";
+            p = end + 2;
+        }
+        return titles;
+    };
+    EXPECT_EQ(text(false, true), "Pronostic de la 'grille g\xe9n\xe9ratrice' et finalis\xe9|");
+    EXPECT_EQ(text(false, false), "");
+
+    doc->GetReducedFromGrid().SetSignSet(3, SIGN_1 | SIGN_N);
+    EXPECT_EQ(text(true, true),
+              "Pronostic de la 'grille g\xe9n\xe9ratrice'|Pronostic finalis\xe9 (ajout de multiples et permutations)|");
+    EXPECT_EQ(text(false, true), "Pronostic finalis\xe9 (ajout de multiples et permutations)|");
+}
+
+TEST_F(FullPredictionTest, WithoutReductionOrDrawTheSectionsSayItOrStayOut) {
+    // The filter synthesis of a document without filters is empty.
+    CMemFile filters;
+    ExportFullPrediction(filters, *doc, true, false, false, true, false, false, false, 0, false, false);
+    EXPECT_EQ(filters.GetBytes(), "");
+
+    // No reduction: no distribution sections, and a cost not finalised.
+    CMemFile all;
+    ExportFullPrediction(all, *doc, false, true, false, false, false, true, true, 0, false, false);
+    EXPECT_EQ(all.GetBytes(), "Informations G\xe9n\xe9rales du jeu\r\n\tCo\xfbt total du jeu: non finalis\xe9\r\n"
+                              "\tGarantie N \xe0 100%\r\n\r\n");
+
+    // A grid of the user's own has no payout estimates.
+    CMemFile user;
+    WriteEstimationDistribution(user, CGridInfo(), 10);
+    EXPECT_EQ(user.GetBytes(), "Pas d'estimation de rapports disponible\r\n\r\n");
+}
+
+TEST_F(FullPredictionTest, TheGuaranteeLineFollowsTheGoal) {
+    struct Case {
+        int32_t mode, k, coverage, wanted;
+        const char* line;
+    };
+    const Case cases[] = {
+        {CReductorEngine::MODE_LIBRARY, 2, 100, 0, "\tGarantie N-2 \xe0 100%"},
+        {CReductorEngine::MODE_WANTED, 0, 100, 25, "\tGarantie N : 25 grilles demand\xe9" "es"},
+        {CReductorEngine::MODE_WANTED, 1, 100, 25, "\tGarantie N-1 : 25 grilles demand\xe9" "es"},
+        {CReductorEngine::MODE_COVERAGE, 0, 80, 0, "\tGarantie N \xe0 80%"},
+        {CReductorEngine::MODE_COVERAGE, 3, 95, 0, "\tGarantie N-3 \xe0 95%"},
+    };
+    for (const Case& c : cases) {
+        CReductorEngine& engine = doc->GetEngine();
+        engine.SetMode(c.mode);
+        engine.SetGuarantee(c.k);
+        engine.SetCoveragePercent(c.coverage);
+        engine.SetWantedCount(c.wanted);
+        CMemFile file;
+        WriteGeneralInformation(file, 12.25, engine);
+        EXPECT_EQ(file.GetBytes(), "Informations G\xe9n\xe9rales du jeu\r\n\tCo\xfbt total du jeu: 12.2\r\n" +
+                                       std::string(c.line) + "\r\n\r\n");
+    }
+}
+
+TEST_F(FullPredictionTest, TheDocumentExportsItsReducedSingleGridsWithoutMultipleOnes) {
+    SetMultipleReducedGrids(0);
+    SetRecomposeMultipleGrids(false);
+    for (int m = 0; m < 7; ++m) doc->SetSignSet(m, m == 6 ? SIGN_1 | SIGN_2 : SIGN_1);
+    doc->InvalidateGenerator();
+    doc->Reduce();
+    ASSERT_EQ(doc->GetReducedCount(), 2);
+    ASSERT_EQ(doc->GetMultipleCount(), -1);
+    const bool twoFirst = doc->GetReducedList()[0]->GetSign(6) == SIGN_2;
+
+    CMemFile csv;
+    doc->ExportGridsCsv(csv);
+    const std::string one = "1,1,1,1,1,1,1,\r\n", two = "1,1,1,1,1,1,2,\r\n";
+    EXPECT_EQ(csv.GetBytes(), twoFirst ? two + one : one + two);
+
+    CMemFile coupons;
+    doc->ExportCouponsText(coupons);
+    EXPECT_NE(coupons.GetBytes().find(" 7-             -              " + std::string(twoFirst ? "--2 1-- " : "1-- --2 ")),
+              std::string::npos);
+}
+
 }  // namespace
+
