@@ -1,6 +1,7 @@
 #include "model/reductor.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <unordered_map>
 
@@ -58,7 +59,9 @@ int32_t CReductorEngine::Reset() {
     m_uncoveredPos.shrink_to_fit();
     m_gains.clear();
     m_gains.shrink_to_fit();
-    m_touched.clear();
+    m_levelBits.clear();
+    m_levelBits.shrink_to_fit();
+    m_levelWords = 0;
     m_result.clear();
     m_coveredTwice = 0;
     m_goal = 0;
@@ -182,12 +185,12 @@ int32_t CReductorEngine::Run() {
             m_coverRatio = 1;
             return m_best;
         }
-        ClearCounts();
         if (!Prepare(1)) return -1;
+        ClearCounts();
         RunLayers();
     } else {
-        ClearCounts();
         if (!Prepare(m_k)) return -1;
+        ClearCounts();
         RunSearch();
     }
     if (m_stop == kReductorCancel) {
@@ -214,9 +217,11 @@ bool CReductorEngine::Prepare(int32_t k) {
         m_stop = stop;
         return false;
     }
-    if (!m_candidatesAreTargets && !m_straightSearch && m_k > 0) m_reverse.BuildTransposed(m_cover, m_nbTargets);
-    m_gains.assign(static_cast<size_t>(m_nbCandidates), 0);
-    m_touched.clear();
+    if (!m_straightSearch) {
+        // The distance is symmetric: with the targets as candidates the lists serve both ways.
+        if (!m_candidatesAreTargets) m_reverse.BuildTransposed(m_cover, m_nbTargets);
+        m_gains.assign(static_cast<size_t>(m_nbCandidates), 0);
+    }
     return true;
 }
 
@@ -228,9 +233,16 @@ void CReductorEngine::ClearCounts() {
     m_uncoveredPos.resize(n);
     std::iota(m_uncoveredPos.begin(), m_uncoveredPos.end(), 0);
     m_coveredTwice = 0;
+    if (m_gains.empty()) return;
+    m_levelWords = (m_gains.size() + 63) / 64;
+    m_levelBits.assign(m_levelWords * kGainLevels, 0);
+    for (int32_t c = 0; c < m_nbCandidates; ++c) {
+        m_gains[static_cast<size_t>(c)] = m_cover.Size(c);
+        SetGainBits(c);
+    }
 }
 
-int32_t CReductorEngine::Gain(int32_t c) const {
+int32_t CReductorEngine::GainFromList(int32_t c) const {
     int32_t gain = 0;
     const int32_t* counts = m_counts.data();
     for (int32_t t : m_cover.List(c)) gain += counts[t] == 0;
@@ -255,6 +267,7 @@ void CReductorEngine::AddCandidate(int32_t c) {
             m_uncoveredPos[static_cast<size_t>(last)] = pos;
             m_uncovered.pop_back();
             m_uncoveredPos[static_cast<size_t>(t)] = -1;
+            if (!m_gains.empty()) ShiftGains(t, -1);
         } else if (n == 1) {
             ++m_coveredTwice;
         }
@@ -269,9 +282,58 @@ void CReductorEngine::RemoveCandidate(int32_t c) {
         if (n == 0) {
             m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
             m_uncovered.push_back(t);
+            if (!m_gains.empty()) ShiftGains(t, +1);
         } else if (n == 1) {
             --m_coveredTwice;
         }
+    }
+}
+
+void CReductorEngine::ShiftGains(int32_t t, int32_t delta) {
+    int32_t* gains = m_gains.data();
+    uint64_t* bits = m_levelBits.data();
+    const size_t words = m_levelWords;
+    if (delta > 0) {
+        for (int32_t c : ReverseLists().List(t)) {
+            const int32_t g = ++gains[c];
+            if (g >= 1 && g <= kGainLevels) bits[(g - 1) * words + (c >> 6)] |= uint64_t{1} << (c & 63);
+        }
+    } else {
+        for (int32_t c : ReverseLists().List(t)) {
+            const int32_t g = gains[c]--;
+            if (g >= 1 && g <= kGainLevels) bits[(g - 1) * words + (c >> 6)] &= ~(uint64_t{1} << (c & 63));
+        }
+    }
+}
+
+int32_t CReductorEngine::NextBit(const uint64_t* bits, int32_t from, int32_t to) {
+    if (from >= to) return -1;
+    size_t w = static_cast<size_t>(from) >> 6;
+    uint64_t word = bits[w] & (~uint64_t{0} << (from & 63));
+    const size_t last = static_cast<size_t>(to - 1) >> 6;
+    while (word == 0) {
+        if (++w > last) return -1;
+        word = bits[w];
+    }
+    const int32_t c = static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
+    return c < to ? c : -1;
+}
+
+void CReductorEngine::SetGainBits(int32_t c) {
+    const int32_t g = m_gains[static_cast<size_t>(c)];
+    for (int32_t level = 1; level <= kGainLevels; ++level) {
+        uint64_t& word = m_levelBits[static_cast<size_t>(level - 1) * m_levelWords + (static_cast<size_t>(c) >> 6)];
+        const uint64_t bit = uint64_t{1} << (c & 63);
+        word = g >= level ? word | bit : word & ~bit;
+    }
+}
+
+void CReductorEngine::RetireCandidate(int32_t c) {
+    m_cover.EmptyList(c);
+    // Far below zero, so that the targets it still appears beside never lift it again.
+    if (!m_gains.empty()) {
+        m_gains[static_cast<size_t>(c)] = INT32_MIN / 2;
+        SetGainBits(c);
     }
 }
 
@@ -287,9 +349,11 @@ void CReductorEngine::SetCount(int32_t t, int32_t value) {
         m_uncoveredPos[static_cast<size_t>(last)] = pos;
         m_uncovered.pop_back();
         m_uncoveredPos[static_cast<size_t>(t)] = -1;
+        if (!m_gains.empty()) ShiftGains(t, -1);
     } else if (value == 0) {
         m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
         m_uncovered.push_back(t);
+        if (!m_gains.empty()) ShiftGains(t, +1);
     }
     n = value;
 }
@@ -330,48 +394,56 @@ int32_t CReductorEngine::AskStability(int32_t lo, int32_t hi, int32_t value) {
     return answer;
 }
 
-bool CReductorEngine::HasReverseLists() const {
-    return m_candidatesAreTargets ? m_cover.IsBuilt() : m_reverse.IsBuilt();
+namespace {
+
+// The first i below n with values[i] == value, -1 when none.
+int32_t FirstEqual(const int32_t* values, int32_t n, int32_t value) {
+    constexpr int32_t kBlock = 16;
+    int32_t c = 0;
+    // Whole blocks are ruled out at once, which the compiler turns into vector compares.
+    for (; n - c >= kBlock; c += kBlock) {
+        int any = 0;
+        for (int32_t j = 0; j < kBlock; ++j) any |= values[c + j] == value;
+        if (any) break;
+    }
+    for (; c < n; ++c)
+        if (values[c] == value) return c;
+    return -1;
 }
 
-void CReductorEngine::GatherGains() {
-    const CCoverLists& reverse = ReverseLists();
-    int32_t* gains = m_gains.data();
-    for (int32_t t : m_uncovered)
-        for (int32_t c : reverse.List(t))
-            if (gains[c]++ == 0) m_touched.push_back(c);
-}
+}  // namespace
 
-void CReductorEngine::ClearGathered() {
-    for (int32_t c : m_touched) m_gains[static_cast<size_t>(c)] = 0;
-    m_touched.clear();
-}
-
-int32_t CReductorEngine::GreedyPick(int32_t& prevGain, int32_t& gain, bool listsIntact) {
+int32_t CReductorEngine::GreedyPick(int32_t& prevGain, int32_t& gain) const {
     int32_t best = -1;
     int32_t bestGain = 0;
-    const int64_t uncovered = CountUncovered();
-    if (!m_straightSearch && listsIntact && HasReverseLists() && uncovered * 8 < m_nbCandidates) {
-        // Gains only fall within a greedy loop, so the plain scan's pick, early take or not,
-        // is the first candidate of greatest gain; only those covering an uncovered target
-        // can gain anything.
-        GatherGains();
-        for (int32_t c : m_touched) {
-            const int32_t g = m_gains[static_cast<size_t>(c)];
-            if (g > bestGain || (g == bestGain && c < best)) {
-                bestGain = g;
-                best = c;
-            }
+    if (!m_gains.empty()) {
+        // Gains only fall within a greedy loop, so the scan's pick, early take or not, is the
+        // first candidate of greatest gain; that is the previous pick's gain until none is
+        // left at it.
+        const int32_t* gains = m_gains.data();
+        const int32_t n = m_nbCandidates;
+        int32_t most = prevGain;
+        int32_t c = most > 0 ? FirstEqual(gains, n, most) : -1;
+        if (c < 0) {
+            most = 0;
+            for (int32_t i = 0; i < n; ++i) most = std::max(most, gains[i]);
+            c = most > 0 ? FirstEqual(gains, n, most) : -1;
         }
-        ClearGathered();
-    } else {
-        for (int32_t c = 0; c < m_nbCandidates; ++c) {
-            const int32_t g = Gain(c);
-            if (g > bestGain) {
-                bestGain = g;
-                best = c;
-                if (g == prevGain) break;
-            }
+        if (c >= 0) {
+            best = c;
+            bestGain = most;
+        }
+        prevGain = bestGain;
+        gain = bestGain;
+        return best;
+    }
+    for (int32_t c = 0; c < m_nbCandidates; ++c) {
+        const int32_t g = Gain(c);
+        if (g > bestGain) {
+            bestGain = g;
+            best = c;
+            // Gains only fall within a greedy loop: none can beat the previous pick.
+            if (g == prevGain) break;
         }
     }
     prevGain = bestGain;
@@ -380,6 +452,7 @@ int32_t CReductorEngine::GreedyPick(int32_t& prevGain, int32_t& gain, bool lists
 }
 
 // ---- CReductorStabilisation ----
+
 
 CReductorStabilisation::CReductorStabilisation() { CReductorStabilisation::Reset(); }
 
@@ -473,7 +546,7 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
         RecomputeQuality();
         if (AskStability(0, m_goal, covered) != kReductorGoOn) break;
         int32_t gain = 0;
-        const int32_t c = GreedyPick(prevGain, gain, true);
+        const int32_t c = GreedyPick(prevGain, gain);
         if (c < 0) break;
         AddCandidate(c);
         grids.push_back(c);
@@ -541,39 +614,21 @@ void CReductorStabilisation::SearchBounds() {
     }
 }
 
-int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, int32_t r) {
+int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, int32_t r) const {
     const int32_t n = m_nbCandidates;
-    const auto straight = [&](int32_t steps) {
-        for (int32_t j = 0, c = r; j < steps; ++j, c = c + 1 == n ? 0 : c + 1)
-            if (c != f && Gain(c) >= threshold) return c;
-        return -1;
-    };
-    if (m_straightSearch || !HasReverseLists()) {
-        const int32_t c = straight(n);
-        return c < 0 ? f : c;
+    if (m_gains.empty()) {
+        for (int32_t j = 0, c = r; j < n; ++j, c = c + 1 == n ? 0 : c + 1)
+            if (c != f && GainFromList(c) >= threshold) return c;
+        return f;
     }
-    if (threshold <= 0) {
-        // Any candidate will do: the first after the start.
-        const int32_t c = r != f ? r : (r + 1) % n;
-        return c;
-    }
-    // Early in a level most candidates qualify; later only a few, and those cover an
-    // uncovered target, so they are found from the uncovered targets' neighbours.
-    const int32_t c = straight(std::min(n, 32));
-    if (c >= 0) return c;
-    GatherGains();
-    int32_t best = f;
-    int32_t bestDistance = n;
-    for (int32_t m : m_touched) {
-        if (m == f || m_gains[static_cast<size_t>(m)] < threshold) continue;
-        const int32_t distance = m >= r ? m - r : m - r + n;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = m;
-        }
-    }
-    ClearGathered();
-    return best;
+    if (threshold <= 0) return r != f ? r : (r + 1) % n;
+    // The candidates of gain at least the level are the set bits of that level.
+    const int32_t level = std::min(threshold, kGainLevels);
+    const uint64_t* bits = m_levelBits.data() + static_cast<size_t>(level - 1) * m_levelWords;
+    for (const auto& [from, to] : {std::pair{r, n}, std::pair{0, r}})
+        for (int32_t c = NextBit(bits, from, to); c >= 0; c = NextBit(bits, c + 1, to))
+            if (c != f && m_gains[static_cast<size_t>(c)] >= threshold) return c;
+    return f;
 }
 
 int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& values) {
@@ -671,11 +726,12 @@ int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& va
 }
 
 void CReductorStabilisation::FixLayer(const std::vector<int32_t>& layer) {
-    // In three passes, so that a grid's own target set to 1 is never taken down again by
-    // the removal of a later grid of the same layer.
+    // In passes, so that a grid's own target set to 1 is never taken down again by the
+    // removal of a later grid of the same layer. The counts are set before the lists are
+    // emptied, while the lists still tell whose gains change.
     for (int32_t c : layer) RemoveCandidate(c);
-    for (int32_t c : layer) m_cover.EmptyList(c);
     for (int32_t c : layer) SetCount(c, 1);
+    for (int32_t c : layer) RetireCandidate(c);
 }
 
 void CReductorStabilisation::RunLayers() {
@@ -693,7 +749,7 @@ void CReductorStabilisation::RunLayers() {
                 break;
             }
             int32_t gain = 0;
-            const int32_t c = GreedyPick(prevGain, gain, false);
+            const int32_t c = GreedyPick(prevGain, gain);
             if (c < 0) {
                 ended = true;
                 break;

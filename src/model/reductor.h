@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -97,7 +98,11 @@ public:
 
     // The counts of chosen candidates per target.
     int32_t CountUncovered() const { return static_cast<int32_t>(m_uncovered.size()); }
-    int32_t Gain(int32_t c) const;
+    int32_t Gain(int32_t c) const {
+        if (!m_gains.empty()) return std::max(m_gains[static_cast<size_t>(c)], 0);
+        return GainFromList(c);
+    }
+    int32_t GainFromList(int32_t c) const;
     int32_t Loss(int32_t c) const;
     void AddCandidate(int32_t c);
     void RemoveCandidate(int32_t c);
@@ -129,12 +134,14 @@ protected:
 
     // The candidate of greatest gain, the first in index order (-1 when no gain is above
     // 0); prevGain is the previous pick's gain of this greedy loop, 0 at its start.
-    int32_t GreedyPick(int32_t& prevGain, int32_t& gain, bool listsIntact);
-    // The gains of every candidate that covers an uncovered target, in m_touched/m_gains.
-    void GatherGains();
-    void ClearGathered();
-    // The lists of candidates per target, for the searches driven by the uncovered targets.
-    bool HasReverseLists() const;
+    int32_t GreedyPick(int32_t& prevGain, int32_t& gain) const;
+    // Empties a chosen grid's list for good (the guarantee N spread).
+    void RetireCandidate(int32_t c);
+    // Every candidate that covers t gains delta (t became uncovered, +1, or covered, -1).
+    void ShiftGains(int32_t t, int32_t delta);
+    void SetGainBits(int32_t c);
+    // The first set bit in from..to-1, -1 when none.
+    static int32_t NextBit(const uint64_t* bits, int32_t from, int32_t to);
     const CCoverLists& ReverseLists() const { return m_candidatesAreTargets ? m_cover : m_reverse; }
 
     CReductorCallback* m_callback = nullptr;
@@ -162,9 +169,13 @@ protected:
     // The targets of count 0, and each one's place in that list (-1 when covered).
     std::vector<int32_t> m_uncovered;
     std::vector<int32_t> m_uncoveredPos;
-    // Scratch for the gains gathered from the uncovered targets.
+    // Per candidate its gain, kept up to date through the lists of candidates per target
+    // (empty when the gains are computed from the lists each time); and per level 1 to
+    // kGainLevels one bit per candidate, set when its gain reaches the level.
+    static constexpr int32_t kGainLevels = 16;
     std::vector<int32_t> m_gains;
-    std::vector<int32_t> m_touched;
+    std::vector<uint64_t> m_levelBits;
+    size_t m_levelWords = 0;
 
     CCoverLists::EMethod m_coverMethod = CCoverLists::EMethod::Auto;
     bool m_straightSearch = false;
@@ -217,7 +228,7 @@ protected:
 private:
     // The first candidate after the random start r, cyclically, other than f whose gain is
     // at least threshold; f when there is none.
-    int32_t FindReplacement(int32_t f, int32_t threshold, int32_t r);
+    int32_t FindReplacement(int32_t f, int32_t threshold, int32_t r) const;
     // The loop of the bounds search, while lo < hi - 1.
     void SearchBounds();
     void FixLayer(const std::vector<int32_t>& layer);

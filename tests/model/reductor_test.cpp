@@ -315,7 +315,7 @@ TEST_F(ReductorTest, QuickSearchesGiveThePlainResults) {
     const Case cases[] = {
         {6, 1, 100, 0, CReductorEngine::MODE_COVERAGE, 0}, {6, 2, 60, 0, CReductorEngine::MODE_COVERAGE, 0},
         {6, 1, 40, 100, CReductorEngine::MODE_COVERAGE, 0}, {6, 1, 100, 0, CReductorEngine::MODE_WANTED, 40},
-        {7, 2, 100, 0, CReductorEngine::MODE_COVERAGE, 0},
+        {7, 2, 100, 0, CReductorEngine::MODE_COVERAGE, 0}, {6, 0, 100, 0, CReductorEngine::MODE_WANTED, 300},
     };
     SetMaxIteration(200);
     SetStepIteration(40);
