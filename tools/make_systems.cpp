@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "model/grid_factory.h"
+#include "model/reductor.h"
 #include "model/systems_library.h"
 #include "platform/archive.h"
 
@@ -315,6 +317,39 @@ Code BestLinear(int q, int n, int r, std::mt19937& rng, int tries) {
     return {};
 }
 
+// The points not covered yet: adding, removing and a random pick in constant time.
+class PointSet {
+public:
+    explicit PointSet(size_t universe = 0) : m_at(universe, -1) {}
+    void Add(int64_t p) {
+        m_at[static_cast<size_t>(p)] = static_cast<int32_t>(m_items.size());
+        m_items.push_back(p);
+    }
+    void Remove(int64_t p) {
+        const int32_t at = m_at[static_cast<size_t>(p)];
+        if (at < 0) return;
+        const int64_t last = m_items.back();
+        m_items[static_cast<size_t>(at)] = last;
+        m_at[static_cast<size_t>(last)] = at;
+        m_items.pop_back();
+        m_at[static_cast<size_t>(p)] = -1;
+    }
+    void Clear() {
+        for (int64_t p : m_items) m_at[static_cast<size_t>(p)] = -1;
+        m_items.clear();
+    }
+    bool Empty() const { return m_items.empty(); }
+    int64_t Size() const { return static_cast<int64_t>(m_items.size()); }
+    template <class R>
+    int64_t Pick(R& rng) const {
+        return m_items[rng() % m_items.size()];
+    }
+
+private:
+    std::vector<int64_t> m_items;
+    std::vector<int32_t> m_at;
+};
+
 // ---- Tabu search ----
 
 // Looks for a cover with one grid fewer at a time, by moving one coordinate of one grid so that
@@ -323,7 +358,7 @@ class CoverSearch {
 public:
     CoverSearch(int t, int d, int r, uint64_t seed) : m_sp(t, d), m_r(r), m_rng(seed) {
         m_count.assign(static_cast<size_t>(m_sp.size), 0);
-        m_uncoveredAt.assign(static_cast<size_t>(m_sp.size), -1);
+        m_uncovered = PointSet(static_cast<size_t>(m_sp.size));
         m_head.assign(static_cast<size_t>(m_sp.size), -1);
     }
 
@@ -373,10 +408,9 @@ private:
             auto inc = [&](int64_t i) { ++m_count[static_cast<size_t>(i)]; };
             ForBall(m_sp, w.digits.data(), w.index, m_r, inc);
         }
-        m_uncovered.clear();
-        std::fill(m_uncoveredAt.begin(), m_uncoveredAt.end(), -1);
+        m_uncovered.Clear();
         for (int64_t i = 0; i < m_sp.size; ++i)
-            if (m_count[static_cast<size_t>(i)] == 0) AddUncovered(i);
+            if (m_count[static_cast<size_t>(i)] == 0) m_uncovered.Add(i);
         RebuildOwners();
     }
 
@@ -397,19 +431,6 @@ private:
         m_tabuUntil.assign(m_words.size() * static_cast<size_t>(m_sp.n), 0);
     }
 
-    void AddUncovered(int64_t i) {
-        m_uncoveredAt[static_cast<size_t>(i)] = static_cast<int32_t>(m_uncovered.size());
-        m_uncovered.push_back(i);
-    }
-    void RemoveUncovered(int64_t i) {
-        const int32_t at = m_uncoveredAt[static_cast<size_t>(i)];
-        const int64_t last = m_uncovered.back();
-        m_uncovered[static_cast<size_t>(at)] = last;
-        m_uncoveredAt[static_cast<size_t>(last)] = at;
-        m_uncovered.pop_back();
-        m_uncoveredAt[static_cast<size_t>(i)] = -1;
-    }
-
     // Drops the grid that alone covers the fewest points.
     void RemoveWeakest() {
         size_t weakest = 0;
@@ -425,7 +446,7 @@ private:
         }
         const Word w = m_words[weakest];
         auto dec = [&](int64_t i) {
-            if (--m_count[static_cast<size_t>(i)] == 0) AddUncovered(i);
+            if (--m_count[static_cast<size_t>(i)] == 0) m_uncovered.Add(i);
         };
         ForBall(m_sp, w.digits.data(), w.index, m_r, dec);
         m_head[static_cast<size_t>(w.index)] = -1;
@@ -449,10 +470,10 @@ private:
         Word& w = m_words[k];
         const int a = w.digits[static_cast<size_t>(i)];
         auto lost = [&](int64_t y) {
-            if (--m_count[static_cast<size_t>(y)] == 0) AddUncovered(y);
+            if (--m_count[static_cast<size_t>(y)] == 0) m_uncovered.Add(y);
         };
         auto gained = [&](int64_t y) {
-            if (m_count[static_cast<size_t>(y)]++ == 0) RemoveUncovered(y);
+            if (m_count[static_cast<size_t>(y)]++ == 0) m_uncovered.Remove(y);
         };
         ForSphere(m_sp, w.digits.data(), w.index, 0, m_r, i, lost);
         const int64_t to = w.index + (b - a) * m_sp.weight[i];
@@ -476,9 +497,9 @@ private:
         std::vector<Candidate> moves, best;
         uint8_t x[kMaxCoords];
         for (int64_t iter = 1;; ++iter) {
-            if (m_uncovered.empty()) return true;
+            if (m_uncovered.Empty()) return true;
             if ((iter & 255) == 0 && Seconds(begin) > seconds) return false;
-            const int64_t target = m_uncovered[m_rng() % m_uncovered.size()];
+            const int64_t target = m_uncovered.Pick(m_rng);
             m_sp.Digits(target, x);
             moves.clear();
             auto near = [&](int64_t y) {
@@ -500,7 +521,7 @@ private:
             }
             int64_t bestDelta = INT64_MAX;
             best.clear();
-            const int64_t uncovered = static_cast<int64_t>(m_uncovered.size());
+            const int64_t uncovered = m_uncovered.Size();
             for (const Candidate& c : moves) {
                 const int64_t delta = Delta(m_words[c.k], c.i, c.b);
                 const bool tabu = m_tabuUntil[c.k * static_cast<size_t>(m_sp.n) + static_cast<size_t>(c.i)] > iter;
@@ -525,8 +546,7 @@ private:
     std::mt19937_64 m_rng;
     std::vector<Word> m_words;
     std::vector<uint16_t> m_count;
-    std::vector<int64_t> m_uncovered;
-    std::vector<int32_t> m_uncoveredAt;
+    PointSet m_uncovered;
     std::vector<int32_t> m_head, m_next;
     std::vector<int64_t> m_tabuUntil;
 };
@@ -598,7 +618,7 @@ public:
             m_join.push_back(std::move(join));
         }
         m_count.assign(m_g.KeySpace(), 0);
-        m_uncoveredAt.assign(m_g.KeySpace(), -1);
+        m_uncovered = PointSet(m_g.KeySpace());
     }
 
     // Every syndrome reachable (the columns span the space).
@@ -632,27 +652,14 @@ private:
     }
     void Bump(uint32_t y, int by) {
         if (by > 0) {
-            if (m_count[y]++ == 0) RemoveUncovered(y);
+            if (m_count[y]++ == 0) m_uncovered.Remove(y);
         } else if (--m_count[y] == 0) {
-            AddUncovered(y);
+            m_uncovered.Add(y);
         }
     }
     void AddCentre(uint32_t s) {
         m_centres.push_back(s);
         Cover(s, +1);
-    }
-    void AddUncovered(uint32_t y) {
-        m_uncoveredAt[y] = static_cast<int32_t>(m_uncovered.size());
-        m_uncovered.push_back(y);
-    }
-    void RemoveUncovered(uint32_t y) {
-        const int32_t at = m_uncoveredAt[y];
-        if (at < 0) return;
-        const uint32_t last = m_uncovered.back();
-        m_uncovered[static_cast<size_t>(at)] = last;
-        m_uncoveredAt[last] = at;
-        m_uncovered.pop_back();
-        m_uncoveredAt[y] = -1;
     }
     void RemoveWeakest() {
         size_t weakest = 0;
@@ -691,9 +698,9 @@ private:
         std::vector<Candidate> moves, best;
         const size_t gens = m_gens.size();
         for (int64_t iter = 1;; ++iter) {
-            if (m_uncovered.empty()) return true;
+            if (m_uncovered.Empty()) return true;
             if ((iter & 255) == 0 && Seconds(begin) > seconds) return false;
-            const uint32_t y = m_uncovered[m_rng() % m_uncovered.size()];
+            const auto y = static_cast<uint32_t>(m_uncovered.Pick(m_rng));
             moves.clear();
             for (size_t k = 0; k < m_centres.size(); ++k) {
                 const uint32_t diff = m_g.Add(y, m_g.Neg(m_centres[k]));
@@ -713,7 +720,7 @@ private:
             }
             int64_t bestDelta = INT64_MAX;
             best.clear();
-            const int64_t uncovered = static_cast<int64_t>(m_uncovered.size());
+            const int64_t uncovered = m_uncovered.Size();
             for (const Candidate& c : moves) {
                 const int64_t delta = Delta(m_centres[c.k], c.gi);
                 if (m_tabuUntil[c.k * gens + c.gi] > iter && uncovered + delta > 0) continue;
@@ -734,11 +741,11 @@ private:
     SyndromeGroup m_g;
     int m_r;
     std::mt19937_64 m_rng;
-    std::vector<uint32_t> m_gens, m_all, m_ball, m_centres, m_uncovered;
+    std::vector<uint32_t> m_gens, m_all, m_ball, m_centres;
+    PointSet m_uncovered;
     std::vector<std::vector<uint32_t>> m_leave, m_join;
     std::vector<uint8_t> m_dist;
     std::vector<uint16_t> m_count;
-    std::vector<int32_t> m_uncoveredAt;
     std::vector<int64_t> m_tabuUntil;
 };
 
@@ -980,14 +987,73 @@ int64_t BestKnown(int t, int d, int r) {
     return it == known.end() ? 0 : it->second;
 }
 
+// ---- The program's reduction engine ----
+
+class CGoOnCallback : public CReductorCallback {
+public:
+    int32_t Poll(const CReductorEngine&) override { return kReductorGoOn; }
+    int32_t OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+    int32_t OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+};
+
+// The grid of a system: trebles on the first matches, then the doubles "1" and draw.
+CGrid SystemGrid(int t, int d) {
+    CGrid grid;
+    grid.Clear();
+    for (int m = 0; m < kMaxMatches; ++m) grid.SetSignSet(m, m < t ? SIGN_ALL : m < t + d ? (SIGN_1 | SIGN_N) : SIGN_1);
+    return grid;
+}
+
+uint32_t CodeOfGrid(const CPackedGrid& p, int t, int d) {
+    uint32_t code = 0;
+    for (int j = 0; j < d; ++j) code |= uint32_t(p.GetSign(t + j) == SIGN_N) << (2 * j);
+    for (int j = 0; j < t; ++j) {
+        const uint8_t s = p.GetSign(j);
+        code |= uint32_t(s == SIGN_1 ? 0 : s == SIGN_N ? 1 : 2) << (2 * (d + j));
+    }
+    return code;
+}
+
+// The engine's smallest cover of the full system, started from the given one; empty when
+// it found none.
+Code ReduceWithEngine(int t, int d, int r, const Code& start, int32_t iterations) {
+    SetNbMatch(kMaxMatches);
+    SetMaxIteration(iterations);
+    SetStepIteration(std::max(100, iterations / 10));
+    const CPackedGridList targets = DevelopGrid(SystemGrid(t, d), false);
+    // The development runs match 0 fastest: the trebles, then the doubles.
+    CPackedGridList first = CPackedGridList::MakeEmpty();
+    for (uint32_t c : start) {
+        int64_t index = 0, weight = 1;
+        for (int j = 0; j < t; ++j, weight *= 3) index += ((c >> (2 * (d + j))) & 3) * weight;
+        for (int j = 0; j < d; ++j, weight *= 2) index += ((c >> (2 * j)) & 3) * weight;
+        first.Add(*targets[static_cast<int32_t>(index)]);
+    }
+    CReductorStabilisation engine;
+    CGoOnCallback callback;
+    engine.SetCallback(&callback);
+    engine.SetGrids(targets);
+    engine.SetMode(CReductorEngine::MODE_COVERAGE);
+    engine.SetCoveragePercent(100);
+    engine.SetGuarantee(r);
+    engine.SetStartSolution(first);
+    const int32_t best = engine.Run();
+    Code code;
+    for (int32_t i = 0; i < best; ++i) code.push_back(CodeOfGrid(*engine.GetCandidate(engine.GetResult()[static_cast<size_t>(i)]), t, d));
+    return code;
+}
+
 struct Options {
     std::string output = "data/Korvella.dat";
     double stepSeconds = 3.0;    // at most, per size tried in the search
     double entrySeconds = 90.0;  // at most, per entry
     int threads = 6;
-    int cosetAttempts = 2;
-    double cosetStepSeconds = 0.5;
-    double cosetSeconds = 6.0;
+    // Many checks with a short search each find more than a few with a long one.
+    int cosetAttempts = 30;
+    double cosetStepSeconds = 0.05;
+    double cosetSeconds = 0.3;
+    int64_t engineLimit = 2500;  // points of the largest space given to the reduction engine
+    int32_t engineIterations = 20000;
     int64_t searchLimit = 200000;  // points of the largest space searched
     int linearTries = 3000;
     uint64_t seed = 20240611;
@@ -1002,9 +1068,9 @@ Options ParseOptions(int argc, char** argv) {
             o.entrySeconds = 0.5;
             o.searchLimit = 20000;
             o.linearTries = 200;
-            o.cosetAttempts = 1;
-            o.cosetStepSeconds = 0.05;
-            o.cosetSeconds = 0.3;
+            o.cosetAttempts = 2;
+            o.engineLimit = 300;
+            o.engineIterations = 1000;
         } else if (a == "--seconds" && i + 1 < argc) {
             o.stepSeconds = std::atof(argv[++i]);
             o.entrySeconds = 30 * o.stepSeconds;
@@ -1028,6 +1094,27 @@ void WriteFile(const std::string& path, const std::vector<std::array<int, 3>>& k
     for (const Code& code : codes)
         for (uint32_t c : code) ar << c;
     CArchive::WriteFile(path, ar.Bytes());
+}
+
+// The systems of an existing file, by (trebles, doubles, level); none when it does not load.
+std::map<std::array<int, 3>, Code> ReadSystems(const std::string& path) {
+    std::map<std::array<int, 3>, Code> systems;
+    CSystemsLibrary lib;
+    try {
+        if (!lib.Load(path)) return systems;
+    } catch (const std::exception&) {
+        return systems;
+    }
+    SetNbMatch(kMaxMatches);
+    for (const CSystemEntry& e : lib.GetStoredEntries()) {
+        if (e.trebles < 0 || e.level < 1 || e.level > kMaxLevel) continue;
+        int32_t count;
+        const CPackedGridList list = lib.Expand(SystemGrid(e.trebles, e.doubles), e.level, count);
+        Code& code = systems[{e.trebles, e.doubles, e.level}];
+        for (const CPackedGrid* p : list) code.push_back(CodeOfGrid(*p, e.trebles, e.doubles));
+    }
+    ResetGridSettings();
+    return systems;
 }
 
 // Reads the file back and checks every stored system through the library's own expansion.
@@ -1090,6 +1177,9 @@ int main(int argc, char** argv) {
                 table.Offer(t, d, r, std::move(code), name);
             }
     table.Offer(11, 0, 2, TernaryGolay(), "ternary Golay [11,6]");
+    // The file being replaced: the searches are random, so a new run never loses what an
+    // earlier one found.
+    for (auto& [key, code] : ReadSystems(opt.output)) table.Offer(key[0], key[1], key[2], std::move(code), "earlier file");
     table.Propagate();
     std::printf("constructions ready after %.1f s\n", Seconds(begin));
 
@@ -1175,7 +1265,30 @@ int main(int argc, char** argv) {
         }
     };
     std::vector<std::thread> workers;
-    for (int i = 0; i < opt.threads; ++i) workers.emplace_back(worker);
+    for (int i = 0; i < std::max(1, opt.threads - 1); ++i) workers.emplace_back(worker);
+    // The program's own reduction engine beside them, on one thread: it works on the
+    // process-wide number of matches and random generator.
+    workers.emplace_back([&] {
+        for (const auto& [t, d, r] : searchOrder) {
+            if (Space(t, d).size > opt.engineLimit) continue;
+            Code start;
+            {
+                std::lock_guard<std::mutex> lock(tableMutex);
+                if (table.At(t, d, r).size <= SphereBound(t, d, r)) continue;
+                start = table.Build(t, d, r);
+            }
+            const auto begun = Clock::now();
+            Code found = ReduceWithEngine(t, d, r, start, opt.engineIterations);
+            std::lock_guard<std::mutex> lock(tableMutex);
+            const int64_t before = table.At(t, d, r).size;
+            if (!found.empty() && table.Offer(t, d, r, std::move(found), "reduction engine")) {
+                std::printf("engine (%2d, %2d, N-%d): %lld -> %lld in %.1f s\n", t, d, r, static_cast<long long>(before),
+                            static_cast<long long>(table.At(t, d, r).size), Seconds(begun));
+                std::fflush(stdout);
+                table.Propagate();
+            }
+        }
+    });
     for (std::thread& w : workers) w.join();
     std::printf("search done after %.1f s\n", Seconds(begin));
 
