@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "infra/registry_settings.h"
+#include "infra/text_exports.h"
 #include "platform/cp1252.h"
 #include "platform/message_box.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 int32_t g_multipleImport = 0;
 IFileDialogs* g_fileDialogs = nullptr;
-
-// The texts carry one "%s".
-std::string FormatText(const std::string& pattern, const std::string& arg) {
-    const size_t pos = pattern.find("%s");
-    if (pos == std::string::npos) return pattern;
-    return pattern.substr(0, pos) + arg + pattern.substr(pos + 2);
-}
 
 std::string FullPath(const std::string& path) {
     std::error_code ec;
@@ -262,7 +256,7 @@ std::string CImportExport::SaveFileDialog(const std::string& typeText, const std
         const std::string path = GetFileDialogs().ShowSave(filter, extension, folder + fileName);
         if (path.empty()) return {};
         if (!CDiskFile::Exists(path)) return path;
-        const std::string question = FormatText(GetText("CONFIRM_REPLACE"), FullPath(path));
+        const std::string question = FormatText(GetText("CONFIRM_REPLACE"), {FullPath(path)});
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) return path;
     }
 }
@@ -282,7 +276,7 @@ std::string CImportExport::LocateFile(const std::string& fileName, const std::st
         if (path != stored) settings.WriteString(valueName, path);
         return path;
     }
-    AfxMessageBox(FormatText(GetText("SPECIFY_PATH"), fileName), MB_OK);
+    AfxMessageBox(FormatText(GetText("SPECIFY_PATH"), {fileName}), MB_OK);
     const std::string ext = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
     path = OpenFileDialog(fileName, ext, "");
     if (!path.empty()) settings.WriteString(valueName, path);

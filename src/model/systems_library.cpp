@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "infra/text_exports.h"
 #include "infra/text_manager.h"
 #include "model/grid_factory.h"
 #include "platform/archive.h"
@@ -84,11 +85,6 @@ struct CodeLayout {
         out.ResetKey();
     }
 };
-
-std::string FormatPath(const std::string& pattern, const std::string& path) {
-    const size_t pos = pattern.find("%s");
-    return pos == std::string::npos ? pattern : pattern.substr(0, pos) + path + pattern.substr(pos + 2);
-}
 
 }  // namespace
 
@@ -278,7 +274,7 @@ bool CSystemsLibrary::ReadGrids(const CSystemEntry& entry, std::vector<uint32_t>
     }
     if (!in || static_cast<size_t>(in.gcount()) != bytes.size()) {
         const CSystemsLibraryTexts texts;
-        AfxMessageBox(FormatPath(texts.GetText("ERROR_READING_SYSTEM"), m_path), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FormatText(texts.GetText("ERROR_READING_SYSTEM"), {m_path}), MB_OK | MB_ICONERROR);
         return false;
     }
     codes.resize(static_cast<size_t>(entry.grids));
