@@ -17,8 +17,8 @@
 #include "model/coupon_stake.h"
 #include "model/grid_info.h"
 #include "model/reductor.h"
-#include "model/system_document.h"
 #include "model/repartition.h"
+#include "model/system_document.h"
 #include "model/team_names.h"
 #include "platform/cp1252.h"
 #include "platform/file.h"
@@ -84,11 +84,9 @@ void AppendText(std::string& out, std::string_view v, const CSpec& spec) {
     Pad(out, v, cp1252::Length(v), spec, false);
 }
 
-std::string Text(const char* format, std::initializer_list<CFormatArg> args) { return FormatText(format, args); }
-
 // The home name cut to 13 characters and right-aligned, and the away name cut and padded.
-std::string HomeName(const CTeamNames& names, int m) { return Text("%13.13s", {names.GetHomeName(m)}); }
-std::string AwayName(const CTeamNames& names, int m) { return Text("%-13.13s", {names.GetAwayName(m)}); }
+std::string HomeName(const CTeamNames& names, int m) { return FormatText("%13.13s", {names.GetHomeName(m)}); }
+std::string AwayName(const CTeamNames& names, int m) { return FormatText("%-13.13s", {names.GetAwayName(m)}); }
 
 std::string CouponMatchText(const CGrid& grid, int m) { return grid.GetMatchText(m); }
 std::string CouponMatchText(const CPackedGrid& grid, int m) {
@@ -100,13 +98,13 @@ std::string CouponMatchText(const CPackedGrid& grid, int m) {
 template <class List>
 void CouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, int32_t last, const List& grids,
                  const std::string& title, std::string& text) {
-    std::string header = couponNumber > 0 ? Text("  - bulletin n' - %3i         -", {couponNumber})
-                                          : Text("  - %25s -", {title});
+    std::string header = couponNumber > 0 ? FormatText("  - bulletin n' - %3i         -", {couponNumber})
+                                          : FormatText("  - %25s -", {title});
     std::string rule(31, '-');
     first = std::max(first, 0);
     last = std::min({last, first + 19, grids.size() - 1});
     for (int32_t c = first; c <= last; ++c) {
-        header += Text("%3i-", {c + 1});
+        header += FormatText("%3i-", {c + 1});
         rule += "----";
     }
     text += header;
@@ -115,8 +113,8 @@ void CouponBlock(const CTeamNames& names, int32_t couponNumber, int32_t first, i
     text += "\r\n";
     const int n = GetNbMatch();
     for (int m = 0; m < n; ++m) {
-        text += Text("%2i-%13s-%13s ", {m + 1, HomeName(names, m), AwayName(names, m)});
-        for (int32_t c = first; c <= last; ++c) text += Text("%3s ", {CouponMatchText(*grids[c], m)});
+        text += FormatText("%2i-%13s-%13s ", {m + 1, HomeName(names, m), AwayName(names, m)});
+        for (int32_t c = first; c <= last; ++c) text += FormatText("%3s ", {CouponMatchText(*grids[c], m)});
         text += "\r\n";
     }
 }
@@ -135,8 +133,8 @@ void CouponsText(CFile& file, const CTeamNames& names, int32_t gridsPerCoupon, c
         WriteLine(file, block);
         if (stakes && i < stakes->GetCount()) {
             const CCouponStake& entry = stakes->GetEntry(i);
-            const std::string stake = entry.stakeNumber > 0 ? Text("%02i", {entry.stakeNumber}) : "??";
-            WriteLine(file, Text("  Coût du bulletin n'%3i : %.1f - Numéro Mise :%s",
+            const std::string stake = entry.stakeNumber > 0 ? FormatText("%02i", {entry.stakeNumber}) : "??";
+            WriteLine(file, FormatText("  Coût du bulletin n'%3i : %.1f - Numéro Mise :%s",
                                  {i + 1, static_cast<float>(entry.singleGrids) * GetGridPrice(), stake}));
         }
     }
@@ -174,8 +172,8 @@ bool IsLotoFootType(const std::string& type) { return type == "LF7" || type == "
 
 // "%16s" then " %8s" per column.
 std::string EstimationRow(const std::string& label, const std::vector<std::string>& cells) {
-    std::string line = Text("%16s", {label});
-    for (const std::string& cell : cells) line += Text(" %8s", {cell});
+    std::string line = FormatText("%16s", {label});
+    for (const std::string& cell : cells) line += FormatText(" %8s", {cell});
     return line;
 }
 
@@ -292,7 +290,7 @@ void WriteMatchLines(CFile& file, const CTeamNames& names, const CGrid& grid, co
     const int n = GetNbMatch();
     for (int m = 0; m < n; ++m) {
         if (grid.GetSignSet(m) == 0) continue;
-        WriteLine(file, Text("%s%2i:%13s-%13s %3s",
+        WriteLine(file, FormatText("%s%2i:%13s-%13s %3s",
                              {prefix, m + 1, HomeName(names, m), AwayName(names, m), grid.GetMatchText(m)}));
     }
 }
@@ -300,7 +298,7 @@ void WriteMatchLines(CFile& file, const CTeamNames& names, const CGrid& grid, co
 void FormatSignDistribution(const CTeamNames& names, const CRepartition& percentages, std::string& text) {
     const int n = GetNbMatch();
     for (int m = 0; m < n; ++m) {
-        text += Text("\t%2i:%13s-%13s %3i%% -%3i%% -%3i%%",
+        text += FormatText("\t%2i:%13s-%13s %3i%% -%3i%% -%3i%%",
                      {m + 1, HomeName(names, m), AwayName(names, m), static_cast<int>(percentages.Get(m, 0)),
                       static_cast<int>(percentages.Get(m, 1)), static_cast<int>(percentages.Get(m, 2))});
         text += "\r\n";
@@ -315,7 +313,7 @@ void WriteFilter1X2(CFile& file, const CCondition1X2& condition) {
             continue;
         if (!any) WriteLine(file, "Conditions sur les signes 1N2");
         any = true;
-        WriteLine(file, Text(k1X2Lines[k], {condition.GetMin(k), condition.GetMax(k)}));
+        WriteLine(file, FormatText(k1X2Lines[k], {condition.GetMin(k), condition.GetMax(k)}));
     }
     if (any) WriteCRLF(file);
 }
@@ -326,7 +324,8 @@ void WriteFilterCombi(CFile& file, const CConditionCombi1X2& condition) {
     int number = 0;
     for (int32_t i = 0; i < condition.GetCount(); ++i)
         if (condition.IsAllowed(i))
-            WriteLine(file, Text("\tCombinaison n'%2i : %s", {++number, condition.GetCombination(i).GetText()}));
+            WriteLine(file,
+                      FormatText("\tCombinaison n'%2i : %s", {++number, condition.GetCombination(i).GetText()}));
     WriteCRLF(file);
 }
 
@@ -335,7 +334,7 @@ void WriteFilterPrefered(CFile& file, const CConditionPrefered& condition, const
     WriteLine(file, "Préférences sur les résultats");
     for (int32_t i = 0; i < condition.GetCount(); ++i) {
         const CPreference& p = condition.GetItem(i);
-        WriteLine(file, Text("\t%s, entre %2i et %2i bonnes préférences %s",
+        WriteLine(file, FormatText("\t%s, entre %2i et %2i bonnes préférences %s",
                              {p.GetName(), p.GetMinGood(), p.GetMaxGood(), p.IsEnabled() ? "" : "(désactivée)"}));
         WriteMatchLines(file, names, p.GetGrid(), "\t\t");
         WriteCRLF(file);
@@ -349,12 +348,12 @@ void WriteFilterOdds(CFile& file, const CConditionOdds& condition) {
     for (int32_t i = 0; i < condition.GetCount(); ++i) {
         const COddsFilter& row = condition.GetRow(i);
         WriteLine(file, "\tFiltre sur les cotes \"" + row.GetName() + "\"");
-        WriteLine(file, Text(row.IsProductMode() ? "\t\tProduit des cotes compris entre %.2f et %.2f"
+        WriteLine(file, FormatText(row.IsProductMode() ? "\t\tProduit des cotes compris entre %.2f et %.2f"
                                                  : "\t\tSomme des cotes comprise entre %.2f et %.2f",
                              {row.GetMin(), row.GetMax()}));
         for (int m = 0; m < n; ++m)
             if (row.GetMatchFlag(m))
-                WriteLine(file, Text("\t\t %2i. %3.2f %3.2f %3.2f",
+                WriteLine(file, FormatText("\t\t %2i. %3.2f %3.2f %3.2f",
                                      {m + 1, row.GetOdd(m, 0), row.GetOdd(m, 1), row.GetOdd(m, 2)}));
         WriteCRLF(file);
     }
@@ -366,8 +365,9 @@ void WriteFilterGridSets(CFile& file, const CConditionGridSets& condition, bool 
     int64_t listed = 0;
     for (int32_t i = 0; i < condition.GetCount(); ++i) {
         const CGridSet& set = condition.GetSet(i);
-        WriteLine(file, Text("%s, entre %2i et %2i bons résultats %s",
-                             {set.GetName(), set.GetMinGood(), set.GetMaxGood(), set.IsActive() ? "" : "(désactivée)"}));
+        const char* inactive = set.IsActive() ? "" : "(désactivée)";
+        WriteLine(file, FormatText("%s, entre %2i et %2i bons résultats %s",
+                                   {set.GetName(), set.GetMinGood(), set.GetMaxGood(), inactive}));
         switch (set.GetMode()) {
             case CGridSet::kAtLeastOne:
                 WriteLine(file, "\tAu moins une grille du filtre dont la condition est respectée.");
@@ -376,7 +376,7 @@ void WriteFilterGridSets(CFile& file, const CConditionGridSets& condition, bool 
                 WriteLine(file, "\tToutes les grilles du filtre doivent être respectées.");
                 break;
             default:
-                WriteLine(file, Text("\tEntre %2i et %2i grilles qui sont respectées.",
+                WriteLine(file, FormatText("\tEntre %2i et %2i grilles qui sont respectées.",
                                      {set.GetMinGrids(), set.GetMaxGrids()}));
                 break;
         }
@@ -400,12 +400,12 @@ void WriteFilterEstimation(CFile& file, const CConditionEstimation& condition) {
     const int n = GetNbMatch();
     for (int r = 1; r <= CConditionEstimation::kRanks; ++r) {
         const int i = r - 1;
-        const std::string label = Text("%i sur %i", {n - r + 1, n});
-        if (condition.GetNoneSwitch(i)) WriteLine(file, Text("\t%s : Pas de gagnant", {label}));
+        const std::string label = FormatText("%i sur %i", {n - r + 1, n});
+        if (condition.GetNoneSwitch(i)) WriteLine(file, FormatText("\t%s : Pas de gagnant", {label}));
         if (condition.GetMinSwitch(i))
-            WriteLine(file, Text("\t%s : Minimum %i %s", {label, condition.GetMinAmount(i), kEuro}));
+            WriteLine(file, FormatText("\t%s : Minimum %i %s", {label, condition.GetMinAmount(i), kEuro}));
         if (condition.GetMaxSwitch(i))
-            WriteLine(file, Text("\t%s : Maximum %i %s", {label, condition.GetMaxAmount(i), kEuro}));
+            WriteLine(file, FormatText("\t%s : Maximum %i %s", {label, condition.GetMaxAmount(i), kEuro}));
     }
     WriteCRLF(file);
 }
@@ -418,40 +418,46 @@ void WriteFilterConcours(CFile& file, const CConditionConcoursLF& condition) {
     for (int r = 1; r <= B::kRanks; ++r) {
         const int i = r - 1, k = n - r + 1;
         if (condition.GetSwitch(i, B::EXACT_MIN) && condition.GetBound(i, B::EXACT_MIN) != 0)
-            WriteLine(file, Text("\tNombre de gagnants minimum à %i: %i", {k, condition.GetBound(i, B::EXACT_MIN)}));
+            WriteLine(file,
+                      FormatText("\tNombre de gagnants minimum à %i: %i", {k, condition.GetBound(i, B::EXACT_MIN)}));
         if (condition.GetSwitch(i, B::EXACT_MAX))
-            WriteLine(file, Text("\tNombre de gagnants maximum à %i: %i", {k, condition.GetBound(i, B::EXACT_MAX)}));
+            WriteLine(file,
+                      FormatText("\tNombre de gagnants maximum à %i: %i", {k, condition.GetBound(i, B::EXACT_MAX)}));
         if (condition.GetSwitch(i, B::AT_LEAST_MIN) && condition.GetBound(i, B::AT_LEAST_MIN) != 0)
-            WriteLine(file, Text("\tNombre de gagnants minimum à %i ou plus: %i",
+            WriteLine(file, FormatText("\tNombre de gagnants minimum à %i ou plus: %i",
                                  {k, condition.GetBound(i, B::AT_LEAST_MIN)}));
         if (condition.GetSwitch(i, B::AT_LEAST_MAX))
-            WriteLine(file, Text("\tNombre de gagnants maximum à %i ou plus: %i",
+            WriteLine(file, FormatText("\tNombre de gagnants maximum à %i ou plus: %i",
                                  {k, condition.GetBound(i, B::AT_LEAST_MAX)}));
     }
     if (condition.GetMeanMinSwitch() && condition.GetMeanMin() > 0)
-        WriteLine(file, Text("\tMoyenne des résultats, minimum: %.2f", {condition.GetMeanMin()}));
+        WriteLine(file, FormatText("\tMoyenne des résultats, minimum: %.2f", {condition.GetMeanMin()}));
     if (condition.GetMeanMaxSwitch() && condition.GetMeanMax() < n)
-        WriteLine(file, Text("\tMoyenne des résultats, maximum: %.2f", {condition.GetMeanMax()}));
+        WriteLine(file, FormatText("\tMoyenne des résultats, maximum: %.2f", {condition.GetMeanMax()}));
     WriteCRLF(file);
 }
 
 void WriteGeneralInformation(CFile& file, double cost, const CReductorEngine& engine) {
     WriteLine(file, "Informations Générales du jeu");
-    WriteLine(file, cost < 0 ? std::string("\tCoût total du jeu: non finalisé") : Text("\tCoût total du jeu: %.1f", {cost}));
-    const int32_t k = engine.GetGuarantee();
+    WriteLine(file, cost < 0 ? std::string("\tCoût total du jeu: non finalisé")
+                             : FormatText("\tCoût total du jeu: %.1f", {cost}));
+    const int32_t k = engine.GetGuarantee(), wanted = engine.GetWantedCount(),
+                  coverage = engine.GetCoveragePercent();
+    std::string line;
     switch (engine.GetMode()) {
-        case 2:
-            WriteLine(file, k == 0 ? Text("\tGarantie N à 100%%", {}) : Text("\tGarantie N-%i à 100%%", {k}));
+        case CReductorEngine::MODE_LIBRARY:
+            line = k == 0 ? FormatText("\tGarantie N à 100%%", {}) : FormatText("\tGarantie N-%i à 100%%", {k});
             break;
-        case 1:
-            WriteLine(file, k == 0 ? Text("\tGarantie N : %i grilles demandées", {engine.GetWantedCount()})
-                                   : Text("\tGarantie N-%i : %i grilles demandées", {k, engine.GetWantedCount()}));
+        case CReductorEngine::MODE_WANTED:
+            line = k == 0 ? FormatText("\tGarantie N : %i grilles demandées", {wanted})
+                          : FormatText("\tGarantie N-%i : %i grilles demandées", {k, wanted});
             break;
         default:
-            WriteLine(file, k == 0 ? Text("\tGarantie N à %i%%", {engine.GetCoveragePercent()})
-                                   : Text("\tGarantie N-%i à %i%%", {k, engine.GetCoveragePercent()}));
+            line = k == 0 ? FormatText("\tGarantie N à %i%%", {coverage})
+                          : FormatText("\tGarantie N-%i à %i%%", {k, coverage});
             break;
     }
+    WriteLine(file, line);
     WriteCRLF(file);
 }
 
@@ -465,19 +471,20 @@ void WriteEstimationDistribution(CFile& file, const CGridInfo& record, int64_t p
     const int n = GetNbMatch();
     const int ranks = n == 7 ? 2 : 5;
     std::vector<std::string> cells(static_cast<size_t>(ranks));
-    for (int r = 0; r < ranks; ++r) cells[static_cast<size_t>(r)] = Text("%i/%i", {n - r, n});
+    for (int r = 0; r < ranks; ++r) cells[static_cast<size_t>(r)] = FormatText("%i/%i", {n - r, n});
     WriteLine(file, EstimationRow("Estim. Rapports ", cells));
 
     for (int c = 0; c < CWinningsEstimator::kClasses; ++c) {
-        const std::string label = c < CWinningsEstimator::kClasses - 1
-                                      ? Text("%i à %i %s", {estimator.GetLimit(c), estimator.GetLimit(c + 1), kEuro})
-                                      : Text("%s %s", {"Plus de 100000", kEuro});
+        const std::string label =
+            c < CWinningsEstimator::kClasses - 1
+                ? FormatText("%i à %i %s", {estimator.GetLimit(c), estimator.GetLimit(c + 1), kEuro})
+                : FormatText("%s %s", {"Plus de 100000", kEuro});
         for (int r = 0; r < ranks; ++r) {
             const int32_t count = estimator.GetClassCount(c, r);
             cells[static_cast<size_t>(r)] =
                 count == 0 || playedSingles == 0
                     ? std::string("-")
-                    : Text("%.1f%%", {static_cast<double>(count) * 100 / static_cast<double>(playedSingles)});
+                    : FormatText("%.1f%%", {static_cast<double>(count) * 100 / static_cast<double>(playedSingles)});
         }
         WriteLine(file, EstimationRow(label, cells));
     }
@@ -516,7 +523,8 @@ void ExportFullPrediction(CFile& file, CSystemDocument& doc, bool preview, bool 
     const CGrid& finalised = doc.GetReducedFromGrid();
     const bool same = finalised.IsEqual(generator);
     if (generatorPrediction || (same && finalisedPrediction)) {
-        WriteLine(file, same ? "Pronostic de la 'grille génératrice' et finalisé" : "Pronostic de la 'grille génératrice'");
+        WriteLine(file, same ? "Pronostic de la 'grille génératrice' et finalisé"
+                             : "Pronostic de la 'grille génératrice'");
         WriteMatchLines(file, names, generator, "\t");
         WriteCRLF(file);
     }
@@ -573,11 +581,12 @@ void WriteStakeSummary(CFile& file, const CCouponStakeTable& stakes) {
         return;
     }
     WriteLine(file, "Synthèse des Numéros Mise");
-    for (int32_t k = 1; k <= 30; ++k) WriteLine(file, Text("\t%02i: %.1f", {k, stakes.GetStakeCost(k)}));
+    for (int32_t k = 1; k <= 30; ++k) WriteLine(file, FormatText("\t%02i: %.1f", {k, stakes.GetStakeCost(k)}));
 }
 
 std::string GetProductPageUrl() {
-    const std::string site = GetProgramSettings().GetString("MakerSiteName", FindRegistryValue("MakerSiteName")->textDefault);
+    const char* name = "MakerSiteName";
+    const std::string site = GetProgramSettings().GetString(name, FindRegistryValue(name)->textDefault);
     return "https://" + site + "/fr/soft/krva.htm";
 }
 

@@ -2,24 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "infra/display_scales.h"
-#include "model/condition_concours.h"
-#include "model/condition_estimation.h"
-#include "model/grid_info.h"
-#include "model/reductor.h"
-#include "model/system_document.h"
-#include "platform/archive.h"
-#include "support/fake_draw.h"
-
 #include "model/condition_1x2.h"
 #include "model/condition_combi.h"
+#include "model/condition_concours.h"
+#include "model/condition_estimation.h"
 #include "model/condition_gridsets.h"
 #include "model/condition_odds.h"
 #include "model/condition_prefered.h"
 #include "model/coupon_stake.h"
+#include "model/document_fixture.h"
+#include "model/grid_info.h"
+#include "model/reductor.h"
 #include "model/repartition.h"
+#include "model/system_document.h"
 #include "model/team_names.h"
+#include "platform/archive.h"
 #include "platform/file.h"
+#include "support/fake_draw.h"
 
 namespace {
 
@@ -262,22 +261,16 @@ TEST_F(TextExportsTest, StakeSummaryListsThirtyNumbersOnceEntered) {
 
 // A document of seven matches on a downloaded LotoFoot 7 draw, with every kind of filter
 // set, that keeps the grids all "1" and all "2" of its generator grid of doubles.
-class FullPredictionTest : public testing::Test {
+class FullPredictionTest : public doctest::DocumentTest {
 protected:
     void SetUp() override {
-        ResetAll();
+        DocumentTest::SetUp();
         SetNbMatch(7);
         doc = std::make_unique<CSystemDocument>();
     }
     void TearDown() override {
         doc.reset();
-        ResetAll();
-    }
-    static void ResetAll() {
-        ResetGridSettings();
-        ResetDocumentSettings();
-        ResetReductorSettings();
-        ResetDisplayScales();
+        DocumentTest::TearDown();
     }
 
     static CGridInfo Draw() {
