@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <limits>
 
 #include "infra/print_settings.h"
 #include "platform/message_box.h"

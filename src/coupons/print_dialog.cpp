@@ -421,19 +421,21 @@ void CDialogPrint::ApplyEnableRules() {
 }
 
 void CDialogPrint::OnPrintMode(int32_t mode) {
+    if (!m_settings) return;
     SyncSettings(true);
     m_settings->printMode = mode;
     SyncSettings(false);
 }
 
 void CDialogPrint::OnDriverMode(int32_t mode) {
+    if (!m_settings) return;
     SyncSettings(true);
     m_settings->driverMode = mode;
     SyncSettings(false);
 }
 
 void CDialogPrint::OnSelchangeComboPrinter(int index) {
-    if (index < 0 || index >= static_cast<int>(m_presets.size())) return;
+    if (!m_settings || index < 0 || index >= static_cast<int>(m_presets.size())) return;
     SyncSettings(true);
     const CPrinterPreset& preset = m_presets[static_cast<size_t>(index)];
     CPrintSettings& s = *m_settings;
@@ -455,6 +457,7 @@ void CDialogPrint::OnCrossSettings() {
 }
 
 void CDialogPrint::OnDeltaposSpin(int32_t& value, const CSpinButtonCtrl* spin, int delta) {
+    if (!m_settings) return;
     SyncSettings(true);
     const int32_t lower = spin->GetLower(), upper = spin->GetUpper();
     // With nothing to print the range is empty and the arrows have nowhere to go.

@@ -151,6 +151,15 @@ TEST_F(CrossSettingsDialogTest, OkRefusesASizeOutside0To1024AndCancelKeepsTheRec
     }
 }
 
+TEST_F(CrossSettingsDialogTest, TheFieldMessageSpeaksTheProgramsLanguage) {
+    CTextManager::SetLanguage(kLanguageFrench);
+    auto d = Open();
+    Type(*d, D::IDC_EDIT_CHAR_HEIGHT, "2000");
+    Click(*d, IDOK);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Veuillez entrer un nombre entier compris entre 0 et 1024.");
+}
+
 TEST_F(CrossSettingsDialogTest, TheLimitsThemselvesAreAccepted) {
     {
         auto d = Open();
