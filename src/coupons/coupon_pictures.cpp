@@ -22,12 +22,12 @@ QFont BoxFont(int pixelSize) {
 
 struct Paper {
     QColor tint;    // the paper
-    QColor ink;     // its frame and timing marks
+    QColor ink;     // its frame
     QColor band;    // the strip along the top edge
 };
 
-// A paper coupon: tinted card, a thin frame, the strip that the reader takes first and the
-// timing marks down the right edge that optical readers count rows by.
+// A paper coupon: tinted card, a thin frame and a strip along the top edge. Nothing else: the
+// layouts that share a paper put their boxes, names and captions in different places.
 void PaintPaper(QPainter& p, QSize size, const Paper& paper) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
@@ -41,10 +41,6 @@ void PaintPaper(QPainter& p, QSize size, const Paper& paper) {
     p.setPen(QPen(paper.ink, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(3.5, 3.5, size.width() - 7, size.height() - 7), 8, 8);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x29, 0x37));
-    for (int y = 24; y + 6 < size.height() - 12; y += 17) p.drawRect(QRect(size.width() - 14, y, 7, 4));
 }
 
 enum class BoxKind { Empty, Ticked, Cross };

@@ -75,6 +75,133 @@ TEST_F(CouponLayoutsTest, ColumnsLieWhereEachPaperHasThem) {
     }
 }
 
+TEST_F(CouponLayoutsTest, RotatedCouponPrintsInTheBoxesThatTheScreenShows) {
+    CRecorder<CCouponMorrocoLandscape> coupon;  // boxes 262/260/261 ticked, cross 264
+    coupon.GetGrid(0) = MakeGrid({SIGN_ALL});
+    coupon.Paint();
+    ASSERT_GE(coupon.boxes.size(), 3u);
+    // Sign 2 at the cell's y, the draw 6.5 mm and sign 1 13 mm below it; boxes 3.33 x 6.5 mm.
+    EXPECT_EQ(coupon.boxes[0].id, 262);
+    EXPECT_DOUBLE_EQ(coupon.boxes[0].y, 78 + 13);
+    EXPECT_DOUBLE_EQ(coupon.boxes[1].y, 78 + 6.5);
+    EXPECT_DOUBLE_EQ(coupon.boxes[2].y, 78);
+    EXPECT_DOUBLE_EQ(coupon.boxes[0].w, 3.33);
+    EXPECT_DOUBLE_EQ(coupon.boxes[0].h, 6.5);
+    const std::vector<double> screen = {coupon.boxes[0].y, coupon.boxes[1].y, coupon.boxes[2].y};
+    for (int mode : {CPrintSettings::kDriverRaster, CPrintSettings::kDriverVector}) {
+        CPrintSettings paper;
+        paper.driverMode = mode;
+        coupon.SetStyle(&paper);
+        coupon.Paint();
+        std::vector<double> printed;
+        for (const auto& b : coupon.boxes) printed.push_back(b.y);
+        for (const auto& c : coupon.crosses) printed.push_back(c.y);
+        EXPECT_EQ(printed, screen) << mode;
+    }
+    // Grids 1 to 3 of a block lie 19 mm above one another; grid 4 starts the next block.
+    coupon.UseDefaultStyle();
+    coupon.Paint();
+    EXPECT_DOUBLE_EQ(coupon.boxes[3 * 3 + 2].y, 78 - 3 * 19);
+    EXPECT_DOUBLE_EQ(coupon.boxes[3 * 4].x, 42.5 + 51);
+    // Its columns and rows cross: a change repaints the whole paper.
+    coupon.Clear();
+    coupon.InvalidateColumn(5);
+    EXPECT_TRUE(coupon.Repaints(150, 100));
+}
+
+TEST_F(CouponLayoutsTest, HungarianCouponsUseTheLineBelowForTheFourteenthMatch) {
+    SetNbMatch(14);
+    CRecorder<CCouponHungary1> normal;
+    normal.Paint();
+    EXPECT_DOUBLE_EQ(normal.boxes[3 * 5 * 13].y, 16 + 14 * 4.2);
+    EXPECT_DOUBLE_EQ(normal.boxes[3 * 5 * 12].y, 16 + 12 * 4.2);
+    SetNbMatch(13);
+    normal.Paint();
+    EXPECT_EQ(normal.boxes.size(), 3u * 5 * 13);
+
+    // The sign-count block: three signs on its top line, one sign two lines lower, none for an
+    // empty match.
+    SetNbMatch(14);
+    CRecorder<CCouponHungary2> combined;
+    combined.GetGrid(0) = MakeGrid({SIGN_1 | SIGN_N, SIGN_ALL});
+    combined.GetGrid(0).SetSignSet(2, SIGN_2);
+    combined.GetGrid(0).SetSignSet(3, 0);
+    CPrintSettings vector;
+    combined.SetStyle(&vector);
+    combined.Paint();
+    // Match 0's two crosses, then its mark, then match 1's three and its mark, ...
+    ASSERT_EQ(combined.crosses.size(), 9u);
+    EXPECT_NEAR(combined.crosses[2].x, 29, 1e-9);
+    EXPECT_NEAR(combined.crosses[2].y, 84 + 4.2, 1e-9);
+    EXPECT_NEAR(combined.crosses[6].x, 33, 1e-9);
+    EXPECT_NEAR(combined.crosses[6].y, 84, 1e-9);
+    EXPECT_NEAR(combined.crosses[8].x, 37, 1e-9);
+    EXPECT_NEAR(combined.crosses[8].y, 92.4, 1e-9);
+    for (const auto& c : combined.crosses) EXPECT_FALSE(std::fabs(c.x - 41) < 1e-9 && c.y > 80) << c.y;
+    // Match 13 (the fourteenth) has no mark.
+    for (const auto& c : combined.crosses) EXPECT_LT(c.x, 29 + 13 * 4 - 1e-9);
+}
+
+TEST_F(CouponLayoutsTest, ExtraMarksOfItalyAndSaarland) {
+    CRecorder<CCouponItaly2> italy;
+    italy.GetGrid(0) = MakeGrid({SIGN_1});
+    italy.GetGrid(2) = MakeGrid({SIGN_N});
+    // Even on screen the marks are crosses, one under each used column.
+    italy.Paint();
+    ASSERT_EQ(italy.crosses.size(), 2u);
+    EXPECT_NEAR(italy.crosses[0].x, 71, 1e-9);
+    EXPECT_NEAR(italy.crosses[0].y, 30 + 70, 1e-9);
+    EXPECT_NEAR(italy.crosses[1].x, 71 + 2 * 13.33, 1e-9);
+
+    CRecorder<CCouponGermany13WetteSaarland> saarland;  // empty grids all the same
+    saarland.Paint();
+    ASSERT_EQ(saarland.crosses.size(), 3u);
+    EXPECT_DOUBLE_EQ(saarland.crosses[1].x, 108.875);
+    EXPECT_DOUBLE_EQ(saarland.crosses[1].y, 90.125);
+    CPrintSettings noCrosses;
+    noCrosses.printCross = 0;
+    saarland.SetStyle(&noCrosses);
+    saarland.Paint();
+    EXPECT_TRUE(saarland.crosses.empty());
+}
+
+TEST_F(CouponLayoutsTest, BrazilianCouponHasOneBoxPictureAndANumberAlone) {
+    CRecorder<CCouponBrazil1> coupon;
+    coupon.GetGrid(0) = MakeGrid({SIGN_2});
+    coupon.SetCaption("8e/8e (8e)");
+    coupon.Paint();
+    ASSERT_GE(coupon.boxes.size(), 3u);
+    EXPECT_EQ(coupon.boxes[0].id, 189);
+    EXPECT_EQ(coupon.boxes[2].id, 191);
+    EXPECT_DOUBLE_EQ(coupon.boxes[2].x, 11 + 2 * 25.25);
+    EXPECT_DOUBLE_EQ(coupon.boxes[2].w, 25.25);
+    EXPECT_DOUBLE_EQ(coupon.boxes[2].h, 4.5833);
+    EXPECT_EQ(coupon.texts, std::vector<std::string>{"1"});
+    EXPECT_TRUE(coupon.cells.empty());
+
+    CPrintSettings raster;
+    raster.driverMode = CPrintSettings::kDriverRaster;
+    raster.printPrice = 1;
+    raster.printNumber = 0;
+    coupon.SetStyle(&raster);
+    coupon.Paint();
+    ASSERT_EQ(coupon.boxes.size(), 1u);
+    EXPECT_EQ(coupon.boxes[0].id, 192);
+    EXPECT_TRUE(coupon.texts.empty());
+}
+
+TEST_F(CouponLayoutsTest, PortraitCouponsOfFourAndTwelveGrids) {
+    auto four = CreateCouponLayout(27);
+    auto twelve = CreateCouponLayout(28);
+    EXPECT_EQ(four->GetColumnCount(), 4);
+    EXPECT_EQ(twelve->GetColumnCount(), 12);
+    // Grid 4 of the twelve starts the second row of grids, 51 mm lower.
+    CRecorder<CCouponMorrocoPortrait> coupon;
+    coupon.Paint();
+    EXPECT_DOUBLE_EQ(coupon.boxes[3 * 4].y, 42.5 + 51);
+    EXPECT_DOUBLE_EQ(coupon.boxes[3 * 12].y, 42.5 + 3.33);
+}
+
 // Renders coupons as the preview shows them, to look at: every type with its columns filled.
 TEST_F(CouponLayoutsTest, Screenshots) {
     CTeamNames names;
@@ -111,6 +238,27 @@ TEST_F(CouponLayoutsTest, Screenshots) {
         const std::string path = testing::TempDir() + "coupon_" + std::to_string(type) + ".png";
         EXPECT_TRUE(image.save(QString::fromStdString(path)));
     }
+}
+
+// The preview at 150 % with one grid highlighted: boxes grow with the paper.
+TEST_F(CouponLayoutsTest, ScreenshotAtAnotherScale) {
+    scaleX = scaleY = 6.0;
+    auto coupon = CreateCouponLayout(13);
+    for (int g = 0; g < coupon->GetColumnCount(); ++g)
+        coupon->SetColumn(g, MakeGrid({SIGN_1, SIGN_N, SIGN_2, SIGN_1 | SIGN_2, SIGN_ALL, SIGN_N, SIGN_1}));
+    coupon->SetHighlightMode(CDrawingSurface::kHighlightColumn);
+    coupon->SetCurrentColumn(2);
+    QImage image(1000, 640, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    QPainter p(&image);
+    coupon->Draw(p);
+    p.end();
+    // The ticked "1" of column 2, match 0 is dark beside its letter.
+    const double x = 47.25 + 2 * 11.25 + 0.5, y = 25.5 + 0.6;
+    EXPECT_LT(image.pixelColor(static_cast<int>(x * 6), static_cast<int>(y * 6)).lightness(), 80);
+    // Column 1 shows the paper alone.
+    EXPECT_GT(image.pixelColor(static_cast<int>((x - 11.25) * 6), static_cast<int>(y * 6)).lightness(), 200);
+    EXPECT_TRUE(image.save(QString::fromStdString(testing::TempDir() + "coupon_13_150.png")));
 }
 
 }  // namespace
