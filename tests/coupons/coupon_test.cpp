@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "coupon_recorder.h"
 #include "model/team_names.h"
@@ -358,6 +359,38 @@ TEST_F(CouponTest, PaperGetsMarksOnly) {
         for (int x = 184; x < 198; ++x) blackBeside += image.pixelColor(x, y).lightness() < 60;
     EXPECT_GT(black, 20);
     EXPECT_EQ(blackBeside, 0);
+}
+
+// What the print job does: the window's device context gets the marks of the coupon on
+// white, raster crosses or written ones.
+TEST_F(CouponTest, WindowPictureHoldsThePrintedMarks) {
+    QWidget window;
+    window.resize(672, 430);
+    CCouponFrance coupon;
+    coupon.SetOwnerWindow(&window);
+    for (int g = 0; g < 8; ++g) coupon.SetColumn(g, MakeGrid({SIGN_1, SIGN_N, SIGN_2, SIGN_1 | SIGN_2, SIGN_ALL}));
+    coupon.SetPageCount(4);
+    coupon.SetCaption("8e/32e (8e)");
+    for (int mode : {CPrintSettings::kDriverRaster, CPrintSettings::kDriverVector}) {
+        CPrintSettings paper;
+        paper.driverMode = mode;
+        coupon.SetStyle(&paper);
+        coupon.Invalidate(true);
+        auto dc = coupon.GetDC();
+        coupon.Draw(dc->Painter());
+        const QImage& image = dc->Image();
+        EXPECT_EQ(image.size(), QSize(672, 430));
+        // Something dark in the first box (42.5, 35 mm), nothing in the second.
+        int first = 0, second = 0;
+        for (int y = 140; y < 157; ++y)
+            for (int x = 170; x < 184; ++x) {
+                first += image.pixelColor(x, y).lightness() < 100;
+                second += image.pixelColor(x + 14, y).lightness() < 100;
+            }
+        EXPECT_GT(first, 5) << mode;
+        EXPECT_EQ(second, 0) << mode;
+        EXPECT_TRUE(image.save(QString::fromStdString(testing::TempDir() + "coupon_print_" + std::to_string(mode) + ".png")));
+    }
 }
 
 }  // namespace
