@@ -107,7 +107,12 @@ constexpr CCouponGeometry kMorrocoPortraitGeometry = {0, 0, 0, 0, 0, 50, 25, 4, 
 constexpr CCouponGeometry kFranceCdm2006Geometry = {8, 35, 24, 35, 15, 10, 30.5, 56.5, 35, 3.5, 0, 14, 0, 4.384, 0, 0};
 constexpr CCouponGeometry kIsraelGeometry = {0, 0, 0, 0, 0, 10, 100, 147.5, 18, -4, 0, -12.6, 0, 4.5, 0, 0};
 
-// Height of the box repainted around one extra mark: a cross character in the window's font.
+// Columns in pairs: the step to an even column, then the step to an odd one.
+double PairedColumnX(int grid, double previousX, double toEven, double toOdd) {
+    return previousX + (grid % 2 == 0 ? toEven : toOdd);
+}
+
+// The box repainted around one extra mark: a cross character in the window's font.
 constexpr double kMarkWidth = 5, kMarkHeight = 6;
 
 }  // namespace
@@ -230,7 +235,7 @@ CCouponSpain1::CCouponSpain1() : CCouponLayout(kSpain1, kSpain1Geometry) {}
 CCouponGermany1::CCouponGermany1() : CCouponLayout(kGermany1, kGermany1Geometry) {}
 
 double CCouponGermany1::GetColumnX(int grid, int, double previousX) {
-    return previousX + (grid % 2 == 0 ? columnStep : altColumnStep);
+    return PairedColumnX(grid, previousX, columnStep, altColumnStep);
 }
 
 CCouponGermany2::CCouponGermany2() : CCouponLayout(kGermany2, kGermany2Geometry) {}
@@ -238,13 +243,13 @@ CCouponGermany2::CCouponGermany2() : CCouponLayout(kGermany2, kGermany2Geometry)
 CCouponGermanyWette1::CCouponGermanyWette1() : CCouponLayout(kGermanyWette1, kGermanyWette1Geometry) {}
 
 double CCouponGermanyWette1::GetColumnX(int grid, int, double previousX) {
-    return previousX + (grid % 2 == 0 ? columnStep : altColumnStep);
+    return PairedColumnX(grid, previousX, columnStep, altColumnStep);
 }
 
 CCouponGermanyWette2::CCouponGermanyWette2() : CCouponLayout(kGermanyWette2, kGermanyWette2Geometry) {}
 
 double CCouponGermanyWette2::GetColumnX(int grid, int, double previousX) {
-    return previousX + (grid % 2 == 0 ? altColumnStep : columnStep);
+    return PairedColumnX(grid, previousX, altColumnStep, columnStep);
 }
 
 CCouponGermany13Wette::CCouponGermany13Wette() : CCouponLayout(kGermany13Wette, kGermany13WetteGeometry) {}
