@@ -3,13 +3,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <algorithm>
 #include <limits>
 
@@ -98,43 +96,6 @@ int32_t Shift(int32_t value, int32_t by) {
 }
 
 }  // namespace
-
-// ---- CSpinButtonCtrl ----
-
-CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent) {
-    m_up = new QToolButton(this);
-    m_down = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton* button : {m_up, m_down}) {
-        button->setAutoRepeat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setIconSize(QSize(7, 7));
-    }
-    connect(m_up, &QToolButton::clicked, this, [this] { emit DeltaPos(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { emit DeltaPos(-1); });
-}
-
-void CSpinButtonCtrl::SetRange(int32_t lower, int32_t upper) {
-    m_lower = lower;
-    m_upper = upper;
-}
-
-void CSpinButtonCtrl::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int half = height() / 2;
-    m_up->setGeometry(0, 0, width(), half);
-    m_down->setGeometry(0, half, width(), height() - half);
-}
-
-void CSpinButtonCtrl::changeEvent(QEvent* event) {
-    // A disabled pair of arrows must look disabled, as its edit does.
-    if (event->type() == QEvent::EnabledChange) {
-        m_up->setEnabled(isEnabled());
-        m_down->setEnabled(isEnabled());
-    }
-    QWidget::changeEvent(event);
-}
 
 // ---- CDialogPrint ----
 

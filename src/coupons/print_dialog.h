@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/localised_dialog.h"
+#include "ui/spin_button_ctrl.h"
 
 class CPrintSettings;
 class QAbstractButton;
@@ -12,7 +13,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QToolButton;
 
 // One printer's calibration: where and how large its coupons come out, its driver mode and
 // the cross font that suits it.
@@ -26,33 +26,6 @@ struct CPrinterPreset {
     int32_t printCrossBoldFont = 0;
     int32_t printCrossCharX = 0;
     int32_t printCrossCharY = 0;
-};
-
-// A pair of arrows beside an edit. It only reports which arrow was pressed; the owner moves
-// the value and keeps it within the range.
-class CSpinButtonCtrl : public QWidget {
-    Q_OBJECT
-public:
-    explicit CSpinButtonCtrl(QWidget* parent = nullptr);
-    void SetRange(int32_t lower, int32_t upper);
-    int32_t GetLower() const { return m_lower; }
-    int32_t GetUpper() const { return m_upper; }
-    QToolButton* UpButton() const { return m_up; }
-    QToolButton* DownButton() const { return m_down; }
-
-signals:
-    // +1 for the upper arrow, -1 for the lower one.
-    void DeltaPos(int delta);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    QToolButton* m_up;
-    QToolButton* m_down;
-    int32_t m_lower = 0;
-    int32_t m_upper = 0;
 };
 
 // What to print and how, before the coupons go to the printer. It edits the caller's print

@@ -1,0 +1,42 @@
+#include "dialogs/condition_dialog_base.h"
+
+#include <array>
+
+#include "model/condition.h"
+#include "model/grid_factory.h"
+#include "model/system_document.h"
+
+CConditionDialogBase::CConditionDialogBase(CCondition* clone, const CPackedGridList* unionGrids,
+                                           int32_t unionCount, QWidget* parent)
+    : CLocalisedDialog(parent), m_clone(clone), m_unionGrids(unionGrids), m_unionCount(unionCount) {}
+
+std::string CConditionDialogBase::FormatCount(int32_t count) {
+    return count < 0 ? "---" : std::to_string(count);
+}
+
+int32_t CConditionDialogBase::CountAcceptedGrids(CGridFilterSink* sink) const {
+    if (!m_clone || !m_unionGrids) return -1;
+    const std::array<CCondition*, 1> conditions{m_clone};
+    return FilterGrids(*m_unionGrids, conditions, sink);
+}
+
+void CConditionDialogBase::ShowCount() { SetItemText(IDC_STATIC_NB_GRID, FormatCount(m_lastCount)); }
+
+void CConditionDialogBase::OnButtonFilterGrid() {
+    if (!ExchangeData(true)) return;
+    m_lastCount = CountAcceptedGrids();
+    ExchangeData(false);
+}
+
+void CConditionDialogBase::accept() {
+    if (!ExchangeData(true)) return;
+    CLocalisedDialog::accept();
+}
+
+bool HandBackCondition(CSystemDocument& document, CCondition& condition, const CCondition& clone,
+                       bool assignAlways) {
+    const bool changed = !condition.IsEqual(clone);
+    if (changed || assignAlways) condition.Assign(clone);
+    if (changed) document.InvalidateFiltered();
+    return changed;
+}
