@@ -200,6 +200,10 @@ int32_t CReductorEngine::Run() {
     // The lists can take hundreds of megabytes and no later call reads them.
     m_cover.Clear();
     m_reverse.Clear();
+    m_gains.clear();
+    m_gains.shrink_to_fit();
+    m_levelBits.clear();
+    m_levelBits.shrink_to_fit();
     return m_best;
 }
 
@@ -238,6 +242,22 @@ void CReductorEngine::ClearCounts() {
     m_levelBits.assign(m_levelWords * kGainLevels, 0);
     for (int32_t c = 0; c < m_nbCandidates; ++c) {
         m_gains[static_cast<size_t>(c)] = m_cover.Size(c);
+        SetGainBits(c);
+    }
+}
+
+void CReductorEngine::SetCounts(const std::vector<int32_t>& chosen) {
+    // Counting first and working the gains out once is cheaper than following every
+    // target through its neighbours' gains.
+    std::vector<int32_t> gains;
+    gains.swap(m_gains);
+    ClearCounts();
+    for (int32_t c : chosen) AddCandidate(c);
+    gains.swap(m_gains);
+    if (m_gains.empty()) return;
+    std::fill(m_levelBits.begin(), m_levelBits.end(), 0);
+    for (int32_t c = 0; c < m_nbCandidates; ++c) {
+        m_gains[static_cast<size_t>(c)] = GainFromList(c);
         SetGainBits(c);
     }
 }
@@ -396,10 +416,10 @@ int32_t CReductorEngine::AskStability(int32_t lo, int32_t hi, int32_t value) {
 
 namespace {
 
-// The first i below n with values[i] == value, -1 when none.
-int32_t FirstEqual(const int32_t* values, int32_t n, int32_t value) {
+// The first i in from..n-1 with values[i] == value, -1 when none.
+int32_t FirstEqual(const int32_t* values, int32_t from, int32_t n, int32_t value) {
     constexpr int32_t kBlock = 16;
-    int32_t c = 0;
+    int32_t c = from;
     // Whole blocks are ruled out at once, which the compiler turns into vector compares.
     for (; n - c >= kBlock; c += kBlock) {
         int any = 0;
@@ -413,40 +433,39 @@ int32_t FirstEqual(const int32_t* values, int32_t n, int32_t value) {
 
 }  // namespace
 
-int32_t CReductorEngine::GreedyPick(int32_t& prevGain, int32_t& gain) const {
+int32_t CReductorEngine::GreedyPick(CGreedyLoop& loop, int32_t& gain) const {
     int32_t best = -1;
     int32_t bestGain = 0;
     if (!m_gains.empty()) {
         // Gains only fall within a greedy loop, so the scan's pick, early take or not, is the
-        // first candidate of greatest gain; that is the previous pick's gain until none is
-        // left at it.
+        // first candidate of greatest gain. While that stays the previous pick's gain, no
+        // candidate before the previous pick can have it.
         const int32_t* gains = m_gains.data();
         const int32_t n = m_nbCandidates;
-        int32_t most = prevGain;
-        int32_t c = most > 0 ? FirstEqual(gains, n, most) : -1;
+        int32_t most = loop.prevGain;
+        int32_t c = most > 0 ? FirstEqual(gains, loop.from, n, most) : -1;
         if (c < 0) {
             most = 0;
             for (int32_t i = 0; i < n; ++i) most = std::max(most, gains[i]);
-            c = most > 0 ? FirstEqual(gains, n, most) : -1;
+            c = most > 0 ? FirstEqual(gains, 0, n, most) : -1;
         }
         if (c >= 0) {
             best = c;
             bestGain = most;
         }
-        prevGain = bestGain;
-        gain = bestGain;
-        return best;
-    }
-    for (int32_t c = 0; c < m_nbCandidates; ++c) {
-        const int32_t g = Gain(c);
-        if (g > bestGain) {
-            bestGain = g;
-            best = c;
-            // Gains only fall within a greedy loop: none can beat the previous pick.
-            if (g == prevGain) break;
+    } else {
+        for (int32_t c = 0; c < m_nbCandidates; ++c) {
+            const int32_t g = Gain(c);
+            if (g > bestGain) {
+                bestGain = g;
+                best = c;
+                // None can beat the previous pick.
+                if (g == loop.prevGain) break;
+            }
         }
     }
-    prevGain = bestGain;
+    loop.prevGain = bestGain;
+    loop.from = std::max(best, 0);
     gain = bestGain;
     return best;
 }
@@ -541,12 +560,12 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
             return count;
         }
     }
-    int32_t prevGain = 0;
+    CGreedyLoop loop;
     while (covered < m_goal && static_cast<int32_t>(grids.size()) < m_hi) {
         RecomputeQuality();
         if (AskStability(0, m_goal, covered) != kReductorGoOn) break;
         int32_t gain = 0;
-        const int32_t c = GreedyPick(prevGain, gain);
+        const int32_t c = GreedyPick(loop, gain);
         if (c < 0) break;
         AddCandidate(c);
         grids.push_back(c);
@@ -634,8 +653,7 @@ int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, in
 int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& values) {
     if (count <= 0 || count > static_cast<int32_t>(m_result.size())) return -1;
     values.assign(m_result.begin(), m_result.begin() + count);
-    ClearCounts();
-    for (int32_t c : values) AddCandidate(c);
+    SetCounts(values);
     const bool wanted = IsWantedMode();
     const int32_t targets = m_nbTargets;
     int32_t uncovered = CountUncovered();
@@ -740,7 +758,7 @@ void CReductorStabilisation::RunLayers() {
     bool ended = false;
     while (!ended && static_cast<int32_t>(chosen.size()) < m_goal) {
         int32_t covered = m_nbTargets - CountUncovered();
-        int32_t prevGain = 0;
+        CGreedyLoop loop;
         layer.clear();
         while (covered < m_nbTargets && static_cast<int32_t>(chosen.size()) < m_goal) {
             m_quality = 100;
@@ -749,7 +767,7 @@ void CReductorStabilisation::RunLayers() {
                 break;
             }
             int32_t gain = 0;
-            const int32_t c = GreedyPick(prevGain, gain);
+            const int32_t c = GreedyPick(loop, gain);
             if (c < 0) {
                 ended = true;
                 break;

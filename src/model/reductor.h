@@ -96,7 +96,8 @@ public:
     virtual int32_t GetTotalIterations() const { return 0; }
     virtual int32_t GetLevelIterations() const { return 0; }
 
-    // The counts of chosen candidates per target.
+    // The counts of chosen candidates per target; the gains, losses and changes need the
+    // cover lists, which exist during a run only.
     int32_t CountUncovered() const { return static_cast<int32_t>(m_uncovered.size()); }
     int32_t Gain(int32_t c) const {
         if (!m_gains.empty()) return std::max(m_gains[static_cast<size_t>(c)], 0);
@@ -122,6 +123,8 @@ protected:
     // Builds the cover lists at distance k; false (engine reset) when the callback stopped it.
     bool Prepare(int32_t k);
     void ClearCounts();
+    // The counts of the chosen candidates alone.
+    void SetCounts(const std::vector<int32_t>& chosen);
     void SetCount(int32_t t, int32_t value);
     // The goal for the k = 0 spread and for the coverage mode, in targets.
     int32_t GoalOfPercent() const;
@@ -132,9 +135,13 @@ protected:
     int32_t AskStability(int32_t lo, int32_t hi, int32_t value);
     bool IsWantedMode() const { return m_mode == MODE_WANTED; }
 
-    // The candidate of greatest gain, the first in index order (-1 when no gain is above
-    // 0); prevGain is the previous pick's gain of this greedy loop, 0 at its start.
-    int32_t GreedyPick(int32_t& prevGain, int32_t& gain) const;
+    // What one greedy loop remembers between its picks; a new loop starts afresh.
+    struct CGreedyLoop {
+        int32_t prevGain = 0;  // the previous pick's gain
+        int32_t from = 0;      // no candidate before it has the previous pick's gain
+    };
+    // The candidate of greatest gain, the first in index order (-1 when no gain is above 0).
+    int32_t GreedyPick(CGreedyLoop& loop, int32_t& gain) const;
     // Empties a chosen grid's list for good (the guarantee N spread).
     void RetireCandidate(int32_t c);
     // Every candidate that covers t gains delta (t became uncovered, +1, or covered, -1).

@@ -239,6 +239,21 @@ TEST_F(ReductorTest, NoTargetsGiveNoWork) {
     EXPECT_EQ(callback.preparations, 0);
 }
 
+TEST_F(ReductorTest, GoalOfManyTargetsDoesNotOverflow) {
+    // Thirty million targets at 100 % pass 32 bits once multiplied by the percentage.
+    struct CProbe : CReductorStabilisation {
+        int32_t Goal(int32_t targets, int32_t percent) {
+            m_nbTargets = targets;
+            m_coveragePercent = percent;
+            return GoalOfPercent();
+        }
+    } probe;
+    EXPECT_EQ(probe.Goal(30'000'000, 100), 30'000'000);
+    EXPECT_EQ(probe.Goal(30'000'000, 99), 29'700'000);
+    EXPECT_EQ(probe.Goal(10, 50), 5);
+    EXPECT_EQ(probe.Goal(10, 51), 6);
+}
+
 // ---- Every result is a true cover ----
 
 TEST_F(ReductorTest, ResultsCoverWhatTheirFiguresSay) {
