@@ -104,12 +104,7 @@ CDialogGridCustomView::CDialogGridCustomView(QWidget* parent) : CLocalisedDialog
     AddControl<QLabel>(IDC_STATIC_PRINT_CONFIG_HELP, 122, 203, 183, 14)->setWordWrap(true);
     m_downloadCheck = AddControl<QCheckBox>(IDC_CHECK_DOWNLOAD_MATCH_AT_STARTUP, 104, 229, 205, 10);
 
-    auto* ok = AddControl<QPushButton>(IDC_OK, 205, bottom - 14, 50, 14);
-    ok->setDefault(true);
-    auto* cancel = AddControl<QPushButton>(IDC_CANCEL, 259, bottom - 14, 50, 14);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CDialogGridCustomView::accept);
-    connect(cancel, &QPushButton::clicked, this, &CDialogGridCustomView::reject);
+    AddOkCancel(205, 259, bottom - 14);
 
     FillTexts();
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QMetaProperty>
 #include <limits>
@@ -124,6 +125,16 @@ void CLocalisedDialog::InitDialog() {
 void CLocalisedDialog::ApplyTitle() { setWindowTitle(QString::fromStdString(GetText("DIALOG_TITLE"))); }
 
 void CLocalisedDialog::SetTemplateSize(int cx, int cy) { setFixedSize(m_units.Size(cx, cy)); }
+
+void CLocalisedDialog::AddOkCancel(int okX, int cancelX, int y) {
+    auto* ok = AddControl<QPushButton>(IDOK, okX, y, 50, 14);
+    ok->setDefault(true);
+    auto* cancel = AddControl<QPushButton>(IDCANCEL, cancelX, y, 50, 14);
+    cancel->setAutoDefault(false);
+    // The overrides run: accept and reject are virtual.
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
 void CLocalisedDialog::setVisible(bool visible) {
     if (visible) InitDialog();

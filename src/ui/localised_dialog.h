@@ -91,6 +91,8 @@ protected:
     }
     // The client size of the template; templates are not resizable.
     void SetTemplateSize(int cx, int cy);
+    // OK (id 1, the default button) and Cancel (id 2), 50 x 14 at y, wired to accept and reject.
+    void AddOkCancel(int okX, int cancelX, int y);
 
     void setVisible(bool visible) override;
 

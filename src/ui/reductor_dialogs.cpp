@@ -102,12 +102,7 @@ CDialogCustomizeReductor::CDialogCustomizeReductor(CSystemDocument* document, QW
 
     m_recomposeCheck = AddControl<QCheckBox>(IDC_CHECK_RECOMPOSE_MULTIPLE_GRIDS, 9, 180, 284, 10);
 
-    auto* ok = AddControl<QPushButton>(IDC_OK, 189, 195, 50, 14);
-    ok->setDefault(true);
-    auto* cancel = AddControl<QPushButton>(IDC_CANCEL, 243, 195, 50, 14);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CDialogCustomizeReductor::accept);
-    connect(cancel, &QPushButton::clicked, this, &CDialogCustomizeReductor::reject);
+    AddOkCancel(189, 243, 195);
 
     FillTexts();
 }
@@ -402,7 +397,9 @@ void CDialogReductorEngine::Pump(bool now) {
     const uint32_t tick = GetTickMs();
     if (!now && tick - m_lastPump < kPumpIntervalMs) return;
     m_lastPump = tick;
-    QCoreApplication::processEvents();
+    // Not shown, the window is not modal: input then waits for the end of the run instead of
+    // reaching windows that must not react now.
+    QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void CDialogReductorEngine::Refresh() {
