@@ -386,6 +386,7 @@ TEST_F(ReductorEngineDialogTest, InEnglishQualityAndStabilityHaveNoText) {
     EXPECT_EQ(Text(dialog.get(), 1125), "");
     EXPECT_EQ(Text(dialog.get(), 1238), "Grids preparation");
     EXPECT_EQ(Text(dialog.get(), 1122), "Accept current best reduction");
+    Shoot(*dialog, "reductor_engine_en.png");
 }
 
 TEST_F(ReductorEngineDialogTest, AButtonPressIsFinal) {
