@@ -42,30 +42,42 @@ int BestKnown(int n, int k) {
     return 0;
 }
 
+struct CRunFigures {
+    int32_t grids = 0;
+    int32_t iterations = 0;
+};
+
+// One coverage reduction at 100 % from the same generator state.
+CRunFigures Reduce(const CPackedGridList& targets, int k, int32_t step, int32_t max, bool straight = false,
+                   CReductorCallback* callback = nullptr) {
+    SetStepIteration(step);
+    SetMaxIteration(max);
+    SRand(1);
+    CReductorStabilisation engine;
+    engine.SetStraightSearch(straight);
+    engine.SetMode(CReductorEngine::MODE_COVERAGE);
+    engine.SetGuarantee(k);
+    engine.SetGrids(targets);
+    engine.SetCallback(callback);
+    CRunFigures figures;
+    figures.grids = engine.Run();
+    figures.iterations = engine.GetTotalIterations();
+    ResetReductorSettings();
+    return figures;
+}
+
 void Quality(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
     static const int kPresets[3][2] = {{10, 100}, {100, 1000}, {1000, 10000}};
     const int* preset = kPresets[state.range(2)];
     const CPackedGridList targets = FullTrebles(n);
-    int32_t grids = 0;
-    int32_t iterations = 0;
-    for (auto _ : state) {
-        SetStepIteration(preset[0]);
-        SetMaxIteration(preset[1]);
-        SRand(1);
-        CReductorStabilisation engine;
-        engine.SetMode(CReductorEngine::MODE_COVERAGE);
-        engine.SetGuarantee(k);
-        engine.SetGrids(targets);
-        grids = engine.Run();
-        iterations = engine.GetTotalIterations();
-    }
-    ResetReductorSettings();
-    state.counters["grids"] = grids;
+    CRunFigures figures;
+    for (auto _ : state) figures = Reduce(targets, k, preset[0], preset[1]);
+    state.counters["grids"] = figures.grids;
     state.counters["bound"] = SphereBound(n, k);
     state.counters["known"] = BestKnown(n, k);
-    state.counters["iterations"] = iterations;
+    state.counters["iterations"] = figures.iterations;
 }
 
 void QualityArgs(benchmark::internal::Benchmark* b) {
@@ -118,28 +130,17 @@ void Search(benchmark::State& state) {
     const int k = static_cast<int>(state.range(1));
     const CPackedGridList targets = FullTrebles(n);
     double seconds = 0;
-    int32_t iterations = 0, grids = 0;
+    CRunFigures figures;
     int64_t replacements = 0;
     for (auto _ : state) {
-        SetStepIteration(100);
-        SetMaxIteration(400);
-        SRand(1);
-        CReductorStabilisation engine;
-        engine.SetStraightSearch(state.range(2) != 0);
-        engine.SetMode(CReductorEngine::MODE_COVERAGE);
-        engine.SetGuarantee(k);
-        engine.SetGrids(targets);
         CSearchClock clock;
-        engine.SetCallback(&clock);
-        grids = engine.Run();
+        figures = Reduce(targets, k, 100, 400, state.range(2) != 0, &clock);
         const auto end = std::chrono::steady_clock::now();
         seconds = clock.polls ? std::chrono::duration<double>(end - clock.start).count() : 0;
-        iterations = engine.GetTotalIterations() - 1;
         replacements = clock.polls;
     }
-    ResetReductorSettings();
-    state.counters["grids"] = grids;
-    state.counters["iterations/s"] = seconds > 0 ? iterations / seconds : 0;
+    state.counters["grids"] = figures.grids;
+    state.counters["iterations/s"] = seconds > 0 ? (figures.iterations - 1) / seconds : 0;
     state.counters["replacements/s"] = seconds > 0 ? static_cast<double>(replacements) / seconds : 0;
 }
 BENCHMARK(Search)
@@ -150,19 +151,9 @@ void Whole(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
     const CPackedGridList targets = FullTrebles(n);
-    int32_t grids = 0;
-    for (auto _ : state) {
-        SetStepIteration(10);
-        SetMaxIteration(100);
-        SRand(1);
-        CReductorStabilisation engine;
-        engine.SetMode(CReductorEngine::MODE_COVERAGE);
-        engine.SetGuarantee(k);
-        engine.SetGrids(targets);
-        grids = engine.Run();
-    }
-    ResetReductorSettings();
-    state.counters["grids"] = grids;
+    CRunFigures figures;
+    for (auto _ : state) figures = Reduce(targets, k, 10, 100);
+    state.counters["grids"] = figures.grids;
     state.counters["bound"] = SphereBound(n, k);
 }
 BENCHMARK(Whole)->Args({10, 1})->Args({11, 1})->Args({10, 2})->Args({11, 2})->Iterations(1)->Unit(benchmark::kMillisecond);

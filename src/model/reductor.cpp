@@ -280,14 +280,7 @@ void CReductorEngine::AddCandidate(int32_t c) {
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         if (n == 0) {
-            // Out of the uncovered targets: the last one takes its place.
-            const int32_t pos = m_uncoveredPos[static_cast<size_t>(t)];
-            const int32_t last = m_uncovered.back();
-            m_uncovered[static_cast<size_t>(pos)] = last;
-            m_uncoveredPos[static_cast<size_t>(last)] = pos;
-            m_uncovered.pop_back();
-            m_uncoveredPos[static_cast<size_t>(t)] = -1;
-            if (!m_gains.empty()) ShiftGains(t, -1);
+            MarkCovered(t);
         } else if (n == 1) {
             ++m_coveredTwice;
         }
@@ -300,13 +293,28 @@ void CReductorEngine::RemoveCandidate(int32_t c) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         --n;
         if (n == 0) {
-            m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
-            m_uncovered.push_back(t);
-            if (!m_gains.empty()) ShiftGains(t, +1);
+            MarkUncovered(t);
         } else if (n == 1) {
             --m_coveredTwice;
         }
     }
+}
+
+void CReductorEngine::MarkCovered(int32_t t) {
+    // Out of the uncovered targets: the last one takes its place.
+    const int32_t pos = m_uncoveredPos[static_cast<size_t>(t)];
+    const int32_t last = m_uncovered.back();
+    m_uncovered[static_cast<size_t>(pos)] = last;
+    m_uncoveredPos[static_cast<size_t>(last)] = pos;
+    m_uncovered.pop_back();
+    m_uncoveredPos[static_cast<size_t>(t)] = -1;
+    if (!m_gains.empty()) ShiftGains(t, -1);
+}
+
+void CReductorEngine::MarkUncovered(int32_t t) {
+    m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
+    m_uncovered.push_back(t);
+    if (!m_gains.empty()) ShiftGains(t, +1);
 }
 
 void CReductorEngine::ShiftGains(int32_t t, int32_t delta) {
@@ -362,19 +370,10 @@ void CReductorEngine::SetCount(int32_t t, int32_t value) {
     if (n == value) return;
     if (n >= 2) --m_coveredTwice;
     if (value >= 2) ++m_coveredTwice;
-    if (n == 0) {
-        const int32_t pos = m_uncoveredPos[static_cast<size_t>(t)];
-        const int32_t last = m_uncovered.back();
-        m_uncovered[static_cast<size_t>(pos)] = last;
-        m_uncoveredPos[static_cast<size_t>(last)] = pos;
-        m_uncovered.pop_back();
-        m_uncoveredPos[static_cast<size_t>(t)] = -1;
-        if (!m_gains.empty()) ShiftGains(t, -1);
-    } else if (value == 0) {
-        m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
-        m_uncovered.push_back(t);
-        if (!m_gains.empty()) ShiftGains(t, +1);
-    }
+    if (n == 0)
+        MarkCovered(t);
+    else if (value == 0)
+        MarkUncovered(t);
     n = value;
 }
 

@@ -126,6 +126,9 @@ protected:
     // The counts of the chosen candidates alone.
     void SetCounts(const std::vector<int32_t>& chosen);
     void SetCount(int32_t t, int32_t value);
+    // A target's count leaves or reaches 0.
+    void MarkCovered(int32_t t);
+    void MarkUncovered(int32_t t);
     // The goal for the k = 0 spread and for the coverage mode, in targets.
     int32_t GoalOfPercent() const;
     void RecomputeQuality();

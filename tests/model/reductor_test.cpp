@@ -74,6 +74,13 @@ int32_t CountCovered(const CPackedGridList& targets, const CPackedGridList& chos
     return covered;
 }
 
+// Sets an engine to a goal mode and guarantee on the targets as candidates.
+void Configure(CReductorEngine& engine, int32_t mode, int32_t k, const CPackedGridList& targets) {
+    engine.SetMode(mode);
+    engine.SetGuarantee(k);
+    engine.SetGrids(targets);
+}
+
 class ReductorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,9 +226,7 @@ TEST_F(ReductorTest, TwoGridsOneMatchApartNeedOne) {
     SetNbMatch(4);
     const CPackedGridList targets = Singles({"1111", "1112"});
     CReductorStabilisation engine;
-    engine.SetMode(CReductorEngine::MODE_COVERAGE);
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     EXPECT_EQ(engine.Run(), 1);
     EXPECT_FLOAT_EQ(engine.GetCoverage(), 100.0f);
     EXPECT_FLOAT_EQ(engine.GetCoverRatio(), 1.0f);
@@ -362,9 +367,7 @@ TEST_F(ReductorTest, SameSeedSameResult) {
     std::vector<int32_t> results[3];
     for (int i = 0; i < 3; ++i) {
         CReductorStabilisation engine;
-        engine.SetMode(CReductorEngine::MODE_COVERAGE);
-        engine.SetGuarantee(2);
-        engine.SetGrids(targets);
+        Configure(engine, CReductorEngine::MODE_COVERAGE, 2, targets);
         SRand(i == 2 ? 99 : 4242);
         ASSERT_GT(engine.Run(), 0);
         results[i] = engine.GetResult();
@@ -387,9 +390,7 @@ TEST_P(ReductorAnswerTest, StopsAsAnswered) {
     const AnswerCase& c = GetParam();
     const CPackedGridList targets = Full(6);
     CReductorStabilisation engine;
-    engine.SetMode(CReductorEngine::MODE_COVERAGE);
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     CFakeCallback callback;
     callback.pollAnswerAt = c.pollAt;
     callback.preparationAnswerAt = c.preparationAt;
@@ -423,9 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReductorTest, AcceptBeforeAnyResultMeetingTheGoalGivesNone) {
     const CPackedGridList targets = Full(5);
     CReductorStabilisation engine;
-    engine.SetMode(CReductorEngine::MODE_COVERAGE);
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     CFakeCallback callback;
     callback.stabilityAnswerAt = 3;  // in the middle of the first greedy cover
     callback.stabilityAnswer = kReductorAcceptBest;
@@ -458,8 +457,7 @@ TEST_F(ReductorTest, CancelInTheSpreadGivesNoResult) {
 TEST_F(ReductorTest, TheBaseCallbackCancels) {
     const CPackedGridList targets = Full(4);
     CReductorStabilisation engine;
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     CReductorCallback base;
     engine.SetCallback(&base);
     EXPECT_EQ(engine.Run(), -1);
@@ -469,8 +467,7 @@ TEST_F(ReductorTest, TheBaseCallbackCancels) {
 TEST_F(ReductorTest, PreparationReportsEveryCandidate) {
     const CPackedGridList targets = Full(4);
     CReductorStabilisation engine;
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     CFakeCallback callback;
     engine.SetCallback(&callback);
     ASSERT_GT(engine.Run(), 0);
@@ -482,8 +479,7 @@ TEST_F(ReductorTest, OneIterationAllowedLeavesTheGreedyResult) {
     SetMaxIteration(1);
     const CPackedGridList targets = Full(6);
     CReductorStabilisation engine;
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     CFakeCallback callback;
     engine.SetCallback(&callback);
     const int32_t greedy = engine.Run();
@@ -500,8 +496,7 @@ TEST_F(ReductorTest, OneIterationAllowedLeavesTheGreedyResult) {
 TEST_F(ReductorTest, AComputedResultIsReturnedUnchanged) {
     const CPackedGridList targets = Full(5);
     CReductorStabilisation engine;
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     const int32_t first = engine.Run();
     const std::vector<int32_t> result = engine.GetResult();
     CFakeCallback callback;
@@ -520,8 +515,7 @@ TEST_F(ReductorTest, StartSolutionKeepsOnlyCandidates) {
     const CPackedGridList targets = Singles({"1111", "1112", "1121", "2222"});
     const CPackedGridList start = Singles({"2222", "1211", "1112"});  // "1211" is no candidate
     CReductorStabilisation engine;
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     engine.SetStartSolution(start);
     EXPECT_EQ(engine.GetStartSolution(), (std::vector<int32_t>{3, 1}));
     EXPECT_EQ(engine.GetStartSolutionCount(), 2);
@@ -537,8 +531,7 @@ TEST_F(ReductorTest, ImprovingFromAStartNeverGetsWorse) {
     SetMaxIteration(100);
     const CPackedGridList targets = Full(6);
     CReductorStabilisation engine;
-    engine.SetGuarantee(1);
-    engine.SetGrids(targets);
+    Configure(engine, CReductorEngine::MODE_COVERAGE, 1, targets);
     int32_t count = 0;
     const CPackedGridList first = ReduceWithEngine(engine, count);
     ASSERT_GT(count, 0);
