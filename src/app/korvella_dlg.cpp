@@ -24,7 +24,10 @@
 #include "app/main_menus.h"
 #include "infra/display_scales.h"
 #include "infra/registry_settings.h"
+#include "infra/lotofoot_client.h"
 #include "model/grid.h"
+#include "model/grid_factory.h"
+#include "model/system_document.h"
 #include "platform/message_box.h"
 #include "infra/import_export.h"
 #include "infra/team_names_download.h"
@@ -123,7 +126,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
 // ---- Construction ----
 
-CKorvellaDlg::CKorvellaDlg(QWidget* parent) : CLocalisedDialog(parent) {
+CKorvellaDlg::CKorvellaDlg(QWidget* parent)
+    : CLocalisedDialog(parent), m_serverClient(std::make_unique<CLotoFootClient>(GetServerSite())) {
     setWindowIcon(LoadIcon(icon_id::kProgram));
     BuildTemplate();
     BuildCommandMap();
@@ -536,16 +540,14 @@ void CKorvellaDlg::ShowModeControls(int mode) {
 
 void CKorvellaDlg::LoadAllSettings(const CRegistrySettings& settings) {
     LoadMultipleImport(settings);
-    LoadGridSettings(settings);
-    LoadDisplayScales(settings);
+    CSystemDocument::LoadSettings(settings);
     SetDownloadMatchAtStartup(settings.GetDword("DownloadMatchAtStartup", 0) != 0);
     SetLastFolder(settings.GetString("FilePath", ""));
 }
 
 void CKorvellaDlg::SaveAllSettings(const CRegistrySettings& settings) {
     SaveMultipleImport(settings);
-    SaveGridSettings(settings);
-    SaveDisplayScales(settings);
+    CSystemDocument::SaveSettings(settings);
     settings.WriteDword("DownloadMatchAtStartup", GetDownloadMatchAtStartup() ? 1 : 0);
     settings.WriteString("FilePath", GetLastFolder());
 }
@@ -635,51 +637,190 @@ void CKorvellaDlg::ShutDown() {
     m_menu.reset();
 }
 
+// ---- The document ----
+
+void CKorvellaDlg::NewDocument() {
+    m_document = std::make_unique<CSystemDocument>();
+    AttachDocument();
+    ResetNewDocument();
+}
+
+void CKorvellaDlg::DeleteDocument() {
+    m_editor->SetGrid(nullptr);
+    m_generatorGrid = m_resultGrid = nullptr;
+    m_teamNames = nullptr;
+    m_engine = nullptr;
+    m_document.reset();
+}
+
+void CKorvellaDlg::AttachDocument() {
+    m_generatorGrid = &m_document->GetGeneratorGrid();
+    m_resultGrid = &m_document->GetResultGrid();
+    m_teamNames = &m_document->GetGridInfo().GetTeamNames();
+    m_engine = &m_document->GetEngine();
+    m_editor->SetGrid(m_generatorGrid);
+}
+
+void CKorvellaDlg::ResetNewDocument() {
+    for (int m = 0; m < GetNbMatch(); ++m) m_generatorGrid->SetSignSet(m, SIGN_1);
+    m_editor->SetGrid(m_generatorGrid);
+    for (int m = 0; m < GetNbMatch(); ++m) m_resultGrid->SetSignSet(m, SIGN_1);
+    m_engine->SetGuarantee(1);
+    m_document->InvalidateReduced();
+    FillSystemsList();
+    m_quickEntry = 0;
+}
+
+bool CKorvellaDlg::IsLotoFootRecord(const CGridInfo& record) {
+    return !record.GetRepartitionText().empty() && record.GetId() != -1 &&
+           (record.GetType() == "LF7" || record.GetType() == "LF15");
+}
+
+void CKorvellaDlg::OnGeneratorClick(int x, int y) {
+    if (!m_document || !m_editor->ClickAt(x, y)) return;
+    RefreshData(true);
+    m_document->InvalidateGenerator();
+    RefreshData(false);
+}
+
 // ---- Refresh ----
 
+namespace {
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string CountText(int64_t count) { return count < 0 ? "---" : std::to_string(count); }
+
+}  // namespace
+
 bool CKorvellaDlg::RefreshData(bool save) {
+    if (!m_document) return false;
     if (save) {
         TransferTeamNames(true);
+        bool ok = false;
+        const int wanted = GetControl<QLineEdit>(1086)->text().toInt(&ok);
+        m_wanted = ok ? wanted : 0;
+        m_expertMode = GetControl<QAbstractButton>(1124)->isChecked();
+        if (m_wanted != m_engine->GetWantedCount()) {
+            m_engine->SetWantedCount(m_wanted);
+            m_document->InvalidateReduced();
+        }
         return true;
     }
     m_refreshing = true;
     m_modified = true;
     m_editor->GetSurface().ResetTransform();
     m_numbers->GetSurface().ResetTransform();
+
+    const CGridInfo& record = m_document->GetGridInfo();
+    SetText(1516, record.GetName());
+    SetText(1517, record.GetDownloadDate());
+    const bool lotoFoot = IsLotoFootRecord(record);
+    EnableControl(1566, lotoFoot);
     UpdateTitle();
     UpdateSignButtons();
+
+    const int mode = m_engine->GetMode();
+    const int64_t total = m_document->CountAddedSingles() + CountSingleGrids(*m_generatorGrid);
+    const int32_t filtered = m_document->GetFilteredCount();
+    const int32_t reduced = GetMultipleReducedGrids() != 0 && mode == 2 ? m_document->GetReducedMultipleCount()
+                                                                        : m_document->GetReducedCount();
+    SetText(1003, std::to_string(CountSingleGrids(*m_generatorGrid)));
+    SetText(1004, CountText(filtered));
+    SetText(1005, CountText(reduced));
+    for (const FilterRow& row : kFilterRows) EnableControl(row.button, total > 0);
+    EnableControl(1080, total > 0 && filtered == -1);
+    EnableControl(1001, total > 0 && reduced == -1);
+    EnableControl(1099, total > 0);
+    EnableControl(1021, total > 0);
+
+    for (int level = 0; level < 4; ++level) CheckControl(1016 + level, level == m_engine->GetGuarantee());
+    m_expertMode = mode != 2;
+    CheckControl(1088, mode == 0);
+    CheckControl(1089, mode == 1);
+    for (int kind = 0; kind < 3; ++kind) CheckControl(1381 + kind, kind == GetMultipleReducedGrids());
+
+    const int coverage = m_engine->GetCoveragePercent();
+    SetText(1111, Format("%3.2f", coverage));
+    GetControl<QSlider>(1085)->setRange(1, 100);
+    GetControl<QSlider>(1085)->setValue(coverage);
+    for (int id : {1085, 1111, 1090, 1123, 1122}) EnableControl(id, mode == 0);
+    m_wanted = m_engine->GetWantedCount();
+    GetControl<QLineEdit>(1086)->setText(QString::number(m_wanted));
+    EnableControl(1086, mode == 1);
+
+    const int32_t best = m_engine->GetBest(), targets = m_engine->GetNbTargets();
+    const double coverageN = best != -1 && targets > 0 ? best * 100.0 / targets : 0.0;
+    SetText(1112, coverageN > 0 ? Format("%3.2f", coverageN) : "-");
+    SetText(1114, m_engine->GetCoverage() > 0 ? Format("%3.2f", m_engine->GetCoverage()) : "-");
+    SetText(1113, m_engine->GetCoverRatio() > 0 ? Format("%1.2f", m_engine->GetCoverRatio()) : "-");
+    const double cost = m_document->GetSystemCost();
+    SetText(1390, cost > 0 ? Format("%1.1f", cost) : "-----");
+
     m_matchCount->setCurrentIndex(GetNbMatch() - 3);
-    ApplyMenuStates();
+    ApplyMenuStates(total, reduced, lotoFoot);
     for (int m = 0; m < kMaxMatches; ++m) {
         EnableControl(HomeEditId(m), m < GetNbMatch());
         EnableControl(AwayEditId(m), m < GetNbMatch());
     }
     TransferTeamNames(false);
-    ShowModeControls(m_expertMode ? 0 : 2);
+    ShowModeControls(mode);
     CheckControl(1124, m_expertMode);
     m_editor->update();
     m_refreshing = false;
     return true;
 }
 
-void CKorvellaDlg::ApplyMenuStates() {
+void CKorvellaDlg::ApplyMenuStates(int64_t total, int32_t reduced, bool lotoFoot) {
     if (!m_menu) return;
-    m_menu->CheckItem(32826, !m_expertMode);
-    m_menu->CheckItem(32827, m_expertMode);
+    CMainMenu& menu = *m_menu;
+    menu.CheckItem(32826, !m_expertMode);
+    menu.CheckItem(32827, m_expertMode);
+    for (int id : {32851, 32801, 32855}) menu.EnableItem(id, m_expertMode);
     const std::pair<int, float> prices[] = {{32861, 0.1f}, {32878, 0.25f}, {32838, 0.5f}, {32839, 1.0f}, {32864, 2.5f}};
     bool fixed = false;
     for (const auto& [id, price] : prices) {
         const bool same = GetGridPrice() == price;
-        m_menu->CheckItem(id, same);
+        menu.CheckItem(id, same);
         fixed = fixed || same;
     }
-    m_menu->CheckItem(32881, !fixed);
-    m_menu->CheckItem(32873, GetMultipleImport() != 0);
+    menu.CheckItem(32881, !fixed);
+    for (int id : {32803, 32804, 32805, 32849, 32807, 32875, 32879, 32882, 32811, 32812})
+        menu.EnableItem(id, m_expertMode && total > 0);
+    menu.EnableItem(32808, reduced <= 0);
+    menu.EnableItem(32832, m_document->CanImproveReduction());
+    menu.EnableItem(32813, reduced > 1 && m_document->GetMultipleCount() <= 0);
+    for (int id : {32781, 32860, 32818, 32814, 32829, 32852, 32867, 32809, 32844}) menu.EnableItem(id, reduced >= 1);
+    menu.EnableItem(32876, reduced >= 1 && lotoFoot);
+    menu.EnableItem(32869, reduced > 1);
+    menu.EnableItem(32877, lotoFoot);
+    menu.EnableItem(32880, lotoFoot);
+    menu.CheckItem(32873, GetMultipleImport() != 0);
 }
 
-void CKorvellaDlg::TransferTeamNames(bool) {}
-void CKorvellaDlg::ResetNewDocument() { m_quickEntry = 0; }
-void CKorvellaDlg::NewDocument() { ResetNewDocument(); }
-void CKorvellaDlg::DeleteDocument() {}
-bool CKorvellaDlg::WriteSystemFile(const std::string&) { return false; }
-void CKorvellaDlg::OnGeneratorClick(int, int) {}
+void CKorvellaDlg::TransferTeamNames(bool save) {
+    if (!m_teamNames) return;
+    for (int m = 0; m < kMaxMatches; ++m) {
+        auto* home = GetControl<QLineEdit>(HomeEditId(m));
+        auto* away = GetControl<QLineEdit>(AwayEditId(m));
+        if (save) {
+            m_teamNames->SetHomeName(m, home->text().toStdString());
+            m_teamNames->SetAwayName(m, away->text().toStdString());
+        } else {
+            // Only a changed text is set, so the cursor of the edit being typed in stays put.
+            const QString h = QString::fromStdString(m_teamNames->GetHomeName(m));
+            const QString a = QString::fromStdString(m_teamNames->GetAwayName(m));
+            if (home->text() != h) home->setText(h);
+            if (away->text() != a) away->setText(a);
+        }
+    }
+    if (!save) {
+        SetText(1092, std::to_string(m_generatorGrid->CountMatchesWithSigns(1)));
+        SetText(1094, std::to_string(m_generatorGrid->CountMatchesWithSigns(2)));
+        SetText(1093, std::to_string(m_generatorGrid->CountMatchesWithSigns(3)));
+    }
+}

@@ -10,6 +10,12 @@
 #include "ui/localised_dialog.h"
 
 class CBitmapStatic;
+class CGrid;
+class CGridInfo;
+class CLotoFootClient;
+class CReductorEngine;
+class CSystemDocument;
+class CTeamNames;
 class CGridSignEditor;
 class CKorvellaApp;
 class CMainMenu;
@@ -78,6 +84,11 @@ public:
     const std::string& GetInstallFolder() const { return m_installFolder; }
     CMainMenu* GetMenu() const { return m_menu.get(); }
     CGridSignEditor* GetGridEditor() const { return m_editor; }
+    CSystemDocument& GetDocument() const { return *m_document; }
+    CLotoFootClient& GetServerClient() const { return *m_serverClient; }
+    void AttachDocument();
+    // A draw record with a distribution, an id and a LotoFoot game type.
+    static bool IsLotoFootRecord(const CGridInfo& record);
     // Whether the draw's download at start-up is asked for (the display settings' flag).
     static bool GetDownloadMatchAtStartup();
     static void SetDownloadMatchAtStartup(bool on);
@@ -105,7 +116,11 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileExit();
-    void LoadFile(const std::string& path);
+    // Reads a save file of the given version; the current system is replaced only when the
+    // whole file reads.
+    void LoadFile(const std::string& path, int32_t version = 7);
+    // The grid download dialog; true with the chosen record on OK.
+    bool RunGridDownloadDialog(CGridInfo& selected);
 
     // ---- Filters, reduction and the final system (korvella_dlg_final_commands.cpp) ----
     void OpenGridEditor();
@@ -181,7 +196,7 @@ private:
     void EnableControl(int id, bool enable);
     void ShowControl(int id, bool show);
     void CheckControl(int id, bool check);
-    void ApplyMenuStates();
+    void ApplyMenuStates(int64_t total, int32_t reduced, bool lotoFoot);
     bool WriteSystemFile(const std::string& path);
     void LoadSystemsLibrary();
     static std::string FormatText(const std::string& format, const std::string& value);
@@ -190,6 +205,12 @@ private:
     void DeleteDocument();
 
     CKorvellaTexts m_texts;
+    std::unique_ptr<CSystemDocument> m_document;
+    std::unique_ptr<CLotoFootClient> m_serverClient;
+    CGrid* m_generatorGrid = nullptr;
+    CGrid* m_resultGrid = nullptr;
+    CTeamNames* m_teamNames = nullptr;
+    CReductorEngine* m_engine = nullptr;
     std::unique_ptr<CMainMenu> m_menu;
     std::map<int, std::function<void()>> m_commands;
     QWidget* m_client = nullptr;

@@ -1,9 +1,111 @@
-// The File menu: new, open, save, save as and exit.
-#include "app/korvella_dlg.h"
+// The File menu: new, open, save, save as and exit; and the load of a save file by path.
+#include <filesystem>
 
-void CKorvellaDlg::OnFileNew() {}
-void CKorvellaDlg::OnFileOpen() {}
-void CKorvellaDlg::OnFileSave() {}
-void CKorvellaDlg::OnFileSaveAs() {}
-void CKorvellaDlg::OnFileExit() { accept(); }
-void CKorvellaDlg::LoadFile(const std::string&) {}
+#include "app/korvella_dlg.h"
+#include "infra/import_export.h"
+#include "model/save_file.h"
+#include "model/system_document.h"
+#include "platform/archive.h"
+#include "platform/message_box.h"
+#include "ui/grid_sign_editor.h"
+
+namespace {
+
+constexpr const char* kSaveFileType = "Korvella";
+
+// The folder of a path with its trailing separator, and its name.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+std::string ErrorText(const std::exception& e) { return std::string(e.what()).substr(0, 255); }
+
+}  // namespace
+
+void CKorvellaDlg::OnFileNew() {
+    if (m_modified && Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
+    RefreshData(false);
+    DeleteDocument();
+    NewDocument();
+    m_editor->update();
+    RefreshData(false);
+    m_modified = false;
+}
+
+void CKorvellaDlg::OnFileOpen() {
+    if (m_modified) {
+        if (Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
+        RefreshData(true);
+        m_modified = false;
+    } else {
+        RefreshData(true);
+    }
+    CImportExport files;
+    const std::string path = files.OpenFileDialog(kSaveFileType, kSaveFileExtension, GetLastFolder());
+    if (path.empty()) return;
+    m_modified = false;
+    const int32_t version = ReadSaveFileVersion(path);
+    if (version > kSaveFileVersion) {
+        Message(GetText("WARNING_LOAD_NEWER_VERSION"), MB_ICONWARNING);
+        return;
+    }
+    LoadFile(path, version);
+    m_modified = false;
+}
+
+void CKorvellaDlg::LoadFile(const std::string& path, int32_t version) {
+    RefreshData(true);
+    try {
+        // Read whole into a new document first: a damaged file leaves the current system.
+        std::unique_ptr<CSystemDocument> loaded = LoadSystemDocument(path, version);
+        DeleteDocument();
+        m_document = std::move(loaded);
+        AttachDocument();
+        m_quickEntry = 0;
+        FillSystemsList();
+        m_fileName = NameOf(path);
+        SetLastFolder(FolderOf(std::filesystem::absolute(path).string()));
+        m_modified = false;
+    } catch (const std::exception& e) {
+        Message(ErrorText(e), MB_ICONERROR);
+    }
+    m_editor->update();
+    RefreshData(false);
+}
+
+bool CKorvellaDlg::WriteSystemFile(const std::string& path) {
+    try {
+        SaveSystemDocument(*m_document, path);
+        m_modified = false;
+        return true;
+    } catch (const std::exception& e) {
+        Message(ErrorText(e), MB_ICONERROR);
+        return false;
+    }
+}
+
+void CKorvellaDlg::OnFileSave() {
+    RefreshData(true);
+    WriteSystemFile(GetLastFolder() + m_fileName);
+}
+
+void CKorvellaDlg::OnFileSaveAs() {
+    RefreshData(true);
+    CImportExport files;
+    const std::string path = files.SaveFileDialog(kSaveFileType, kSaveFileExtension, m_fileName, GetLastFolder());
+    if (path.empty()) return;
+    if (!WriteSystemFile(path)) return;
+    m_fileName = NameOf(path);
+    SetLastFolder(FolderOf(std::filesystem::absolute(path).string()));
+    m_modified = false;
+    UpdateTitle();
+}
+
+void CKorvellaDlg::OnFileExit() {
+    RefreshData(true);
+    accept();
+}

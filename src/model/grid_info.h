@@ -68,6 +68,7 @@ public:
     CPackedGrid GetLeastPlayedGrid() const;
 
     int32_t GetId() const { return m_id; }
+    void SetId(int32_t id) { m_id = id; }
     int32_t GetId715() const { return m_id715; }
     std::string GetType() const { return m_type; }
     std::string GetName() const { return m_name; }
