@@ -79,14 +79,10 @@ CDialogCondition1X2::CDialogCondition1X2(CCondition1X2* clone, const CPackedGrid
     auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, 239, buttonsY, 60, 14);
     count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     count->setAlignment(Qt::AlignCenter);
-    auto* ok = AddControl<QPushButton>(IDOK, 387, buttonsY, 50, 14);
-    auto* cancel = AddControl<QPushButton>(IDCANCEL, 443, buttonsY, 50, 14);
-    for (QPushButton* button : {reset, apply, cancel}) button->setAutoDefault(false);
-    ok->setDefault(true);
+    AddOkCancel(387, 443, buttonsY);
+    for (QPushButton* button : {reset, apply}) button->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, &CDialogCondition1X2::OnButtonResetConditions);
     connect(apply, &QPushButton::clicked, this, &CDialogCondition1X2::OnButtonFilterGrid);
-    connect(ok, &QPushButton::clicked, this, &CDialogCondition1X2::accept);
-    connect(cancel, &QPushButton::clicked, this, &CDialogCondition1X2::reject);
 
     FillTexts();
 }

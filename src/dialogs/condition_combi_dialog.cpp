@@ -47,16 +47,12 @@ CDialogConditionCombi1X2::CDialogConditionCombi1X2(CConditionCombi1X2* clone, co
     auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, 153, 166, 70, 14);
     count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     count->setAlignment(Qt::AlignCenter);
-    auto* ok = AddControl<QPushButton>(IDOK, 262, 204, 50, 14);
-    auto* cancel = AddControl<QPushButton>(IDCANCEL, 319, 204, 50, 14);
-    for (QPushButton* button : {right, left, reset, apply, cancel}) button->setAutoDefault(false);
-    ok->setDefault(true);
+    AddOkCancel(262, 319, 204);
+    for (QPushButton* button : {right, left, reset, apply}) button->setAutoDefault(false);
     connect(right, &QPushButton::clicked, this, &CDialogConditionCombi1X2::OnButtonMoveRight);
     connect(left, &QPushButton::clicked, this, &CDialogConditionCombi1X2::OnButtonMoveLeft);
     connect(reset, &QPushButton::clicked, this, &CDialogConditionCombi1X2::OnButtonReset);
     connect(apply, &QPushButton::clicked, this, &CDialogConditionCombi1X2::OnButtonFilterGrid);
-    connect(ok, &QPushButton::clicked, this, &CDialogConditionCombi1X2::accept);
-    connect(cancel, &QPushButton::clicked, this, &CDialogConditionCombi1X2::reject);
 
     FillTexts();
 }
