@@ -36,12 +36,12 @@
 #include "ui/bitmap_controls.h"
 #include "ui/common_dialogs.h"
 #include "ui/bitmaps.h"
+#include "ui/grid_display_dialog.h"
 #include "ui/grid_sign_editor.h"
 
 namespace {
 
 std::string g_lastFolder;
-bool g_downloadMatchAtStartup = false;
 
 // Controls of the combinations mode, and those of the expert modes.
 constexpr int kCombinationControls[] = {1172, 1381, 1382, 1383};
@@ -86,8 +86,6 @@ QLabel* MakeCountFrame(QLabel* frame) {
 const std::string& GetLastFolder() { return g_lastFolder; }
 void SetLastFolder(const std::string& folder) { g_lastFolder = folder; }
 
-bool CKorvellaDlg::GetDownloadMatchAtStartup() { return g_downloadMatchAtStartup; }
-void CKorvellaDlg::SetDownloadMatchAtStartup(bool on) { g_downloadMatchAtStartup = on; }
 
 std::string PathFromCommandLine(const std::string& commandLine) {
     if (commandLine.empty()) return {};
@@ -541,14 +539,14 @@ void CKorvellaDlg::ShowModeControls(int mode) {
 void CKorvellaDlg::LoadAllSettings(const CRegistrySettings& settings) {
     LoadMultipleImport(settings);
     CSystemDocument::LoadSettings(settings);
-    SetDownloadMatchAtStartup(settings.GetDword("DownloadMatchAtStartup", 0) != 0);
+    LoadDisplayOptions(settings);
     SetLastFolder(settings.GetString("FilePath", ""));
 }
 
 void CKorvellaDlg::SaveAllSettings(const CRegistrySettings& settings) {
     SaveMultipleImport(settings);
     CSystemDocument::SaveSettings(settings);
-    settings.WriteDword("DownloadMatchAtStartup", GetDownloadMatchAtStartup() ? 1 : 0);
+    SaveDisplayOptions(settings);
     settings.WriteString("FilePath", GetLastFolder());
 }
 

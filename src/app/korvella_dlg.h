@@ -89,9 +89,6 @@ public:
     void AttachDocument();
     // A draw record with a distribution, an id and a LotoFoot game type.
     static bool IsLotoFootRecord(const CGridInfo& record);
-    // Whether the draw's download at start-up is asked for (the display settings' flag).
-    static bool GetDownloadMatchAtStartup();
-    static void SetDownloadMatchAtStartup(bool on);
 
     // ---- Generator grid and matches ----
     void OnQuickEntry(bool sign1, bool signN, bool sign2);

@@ -15,8 +15,10 @@
 #include "infra/registry_settings.h"
 #include "infra/text_manager.h"
 #include "model/grid.h"
+#include "model/system_document.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "ui/grid_display_dialog.h"
 
 // Closes every modal window that opens while it lives (the language dialog, the closing
 // window, the About box) and remembers their titles.
@@ -50,7 +52,9 @@ protected:
         SetFileDialogs(&files);
         CTextManager::DeleteInstance();
         ResetGridSettings();
+        ResetDocumentSettings();
         ResetDisplayScales();
+        ResetDisplayOptions();
         SetLastFolder("");
         CRegistrySettings settings(kProgramKeyPath);
         settings.WriteString("language", "EN");

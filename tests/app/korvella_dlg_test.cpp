@@ -93,6 +93,7 @@ TEST_F(KorvellaDlgTest, LanguageSwitchesTextsAndMenus) {
     EXPECT_EQ(Text(1373), "RAZ");
     EXPECT_EQ(Text(1384), "COR.");
     EXPECT_EQ(CRegistrySettings(kProgramKeyPath).GetString("language", ""), "FR");
+    ASSERT_TRUE(d.RunCommand(32827));
     SaveScreenshot(d, "korvella_main_fr.png");
     ASSERT_TRUE(d.RunCommand(32847));
     EXPECT_EQ(d.GetMenu()->GetResource(), kMenuEnglish);
@@ -133,6 +134,10 @@ TEST_F(KorvellaDlgTest, ClosingSavesSettingsAndShowsTheClosingWindow) {
 
 TEST_F(KorvellaDlgTest, Screenshot) {
     CKorvellaDlg& d = Open();
+    SaveScreenshot(d, "korvella_main_combinations_en.png");
+    ASSERT_TRUE(d.RunCommand(32827));
+    EXPECT_TRUE(d.GetControl<QWidget>(1096)->isVisibleTo(&d));
+    EXPECT_EQ(d.GetDocument().GetEngine().GetMode(), 0);
     SaveScreenshot(d, "korvella_main_en.png");
 }
 
