@@ -59,6 +59,9 @@ constexpr QuickEntryButton kQuickEntryButtons[] = {
     {1378, true, false, true},  {1379, false, true, true},  {1380, true, true, true},
 };
 
+// Grids > Price: the five fixed prices.
+constexpr std::pair<int, float> kPriceItems[] = {{32861, 0.1f}, {32878, 0.25f}, {32838, 0.5f}, {32839, 1.0f}, {32864, 2.5f}};
+
 // The filter rows of step 3: button, its description, and where it stands.
 struct FilterRow {
     int button, label;
@@ -415,8 +418,7 @@ void CKorvellaDlg::RegisterFinalCommands() {
     AddCommand(32871, [this] { OnLiveScore(); });
     AddCommand(32877, [this] { OnWinningsEstimation(); });
     AddCommand(32880, [this] { OnContestResults(); });
-    const std::pair<int, float> prices[] = {{32861, 0.1f}, {32878, 0.25f}, {32838, 0.5f}, {32839, 1.0f}, {32864, 2.5f}};
-    for (const auto& [id, price] : prices) AddCommand(id, [this, price] { SetGridPrice(price); });
+    for (const auto& [id, price] : kPriceItems) AddCommand(id, [this, price] { SetGridPrice(price); });
     AddCommand(32881, [this] { OnOtherPrice(); });
     AddCommand(32854, [this] { OnDisplaySettings(); });
     AddCommand(32873, [this] { OnMultipleImport(); });
@@ -779,9 +781,8 @@ void CKorvellaDlg::ApplyMenuStates(int64_t total, int32_t reduced, bool lotoFoot
     menu.CheckItem(32826, !m_expertMode);
     menu.CheckItem(32827, m_expertMode);
     for (int id : {32851, 32801, 32855}) menu.EnableItem(id, m_expertMode);
-    const std::pair<int, float> prices[] = {{32861, 0.1f}, {32878, 0.25f}, {32838, 0.5f}, {32839, 1.0f}, {32864, 2.5f}};
     bool fixed = false;
-    for (const auto& [id, price] : prices) {
+    for (const auto& [id, price] : kPriceItems) {
         const bool same = GetGridPrice() == price;
         menu.CheckItem(id, same);
         fixed = fixed || same;

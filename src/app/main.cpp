@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/korvella_app.h"
+#include "infra/registry_settings.h"
+#include "platform/file.h"
 #include "platform/http_session.h"
 #include "platform/message_box.h"
 #include "platform/qt/curl_http_session.h"
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
     CQtFileDialogs fileDialogs;
     SetFileDialogs(&fileDialogs);
     InstallProgressWindow();
+
+    // What an installer writes: where the precomputed systems sit, beside the program.
+    const CRegistrySettings registry(kProgramKeyPath);
+    const std::string installedSystems = programFolder + "/Korvella.dat";
+    if (registry.GetString("dat", "").empty() && CDiskFile::Exists(installedSystems))
+        registry.WriteString("dat", installedSystems);
 
     CKorvellaApp korvella(CKorvellaApp::JoinArguments(argc, argv));
     korvella.InitInstance();
