@@ -184,6 +184,9 @@ const RegistryValueInfo kRegistryValues[] = {
     {"TeamNamesOperatorSite", true, 0, "https://operator.example"},
     // Our own: the maker's server of the download centre.
     {"ServerSite", true, 0, "https://korvella.example"},
+    // Our own: the two advertisers' banners of the LiveScore window until the server names others.
+    {"LiveScoreAdLink2", true, 0, "https://korvella.example/fr/partenaire1.html"},
+    {"LiveScoreAdLink3", true, 0, "https://korvella.example/fr/partenaire2.html"},
 };
 const size_t kRegistryValueCount = sizeof kRegistryValues / sizeof kRegistryValues[0];
 
