@@ -10,6 +10,7 @@
 #include "ui/localised_dialog.h"
 
 class CBitmapStatic;
+class CFile;
 class CGrid;
 class CGridInfo;
 class CLotoFootClient;
@@ -165,6 +166,8 @@ public:
     void OpenHelpPage();
     void OpenNewsPage();
     void OnAbout();
+    // The number of grids of the reduced system as played, -1 while not computed.
+    int32_t GetPlayedCount() const;
 
     // Controls by their id.
     static int HomeEditId(int match) { return match == 0 ? 1015 : 1027 + match - 1; }
@@ -200,6 +203,18 @@ private:
     // The document's life: made at start, by New and by Open; deleted at the end.
     void NewDocument();
     void DeleteDocument();
+    // Computes the reduction when nothing is played yet; true when grids are played then.
+    bool ReduceFirst();
+    // Edits a clone of the condition in its dialog and takes it back on OK.
+    template <class TDialog, class TCondition>
+    void EditCondition(TCondition& condition, bool assignAlways);
+    // Whether the draw record allows the estimation and contest filters; says why not.
+    bool RecordFiltersAvailable();
+    void SetGoalMode(int mode);
+    void StepCoverage(int step);
+    void RunUnderReductionProgress(const std::function<void()>& work);
+    void ExportText(const std::string& typeText, const std::string& fileName,
+                    void (CSystemDocument::*write)(CFile&));
 
     CKorvellaTexts m_texts;
     std::unique_ptr<CSystemDocument> m_document;

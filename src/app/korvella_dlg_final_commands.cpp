@@ -1,50 +1,372 @@
 // The commands of steps 2 to 4 and of the final system: adding grids, the filters, the
 // reduction, the list of precomputed systems, the final-system dialogs, the exports, the
 // live scores, the price, the options and the help pages.
-#include "app/korvella_dlg.h"
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
 
+#include "app/korvella_dlg.h"
+#include "dialogs/condition_1x2_dialog.h"
+#include "dialogs/condition_combi_dialog.h"
+#include "infra/display_scales.h"
+#include "infra/import_export.h"
+#include "infra/registry_settings.h"
+#include "infra/text_exports.h"
+#include "model/system_document.h"
+#include "model/systems_library.h"
+#include "platform/cp1252.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
+#include "platform/shell.h"
+#include "ui/common_dialogs.h"
+#include "ui/grid_display_dialog.h"
+#include "ui/reductor_dialogs.h"
+
+int32_t CKorvellaDlg::GetPlayedCount() const {
+    return GetMultipleReducedGrids() != 0 && m_engine->GetMode() == 2 ? m_document->GetReducedMultipleCount()
+                                                                      : m_document->GetReducedCount();
+}
+
+bool CKorvellaDlg::ReduceFirst() {
+    if (GetPlayedCount() < 1) OnButtonReduce();
+    return GetPlayedCount() >= 1;
+}
+
+// ---- Step 2: added grids ----
+
+// Opens the grid editor on the added grids (its dialog is being written).
 void CKorvellaDlg::OpenGridEditor() {}
+// Opens the percentage generator on the developed added grids (its dialog is being written).
 void CKorvellaDlg::OnPercentages() {}
-void CKorvellaDlg::OnFilterSigns() {}
-void CKorvellaDlg::OnFilterCombinations() {}
+
+// ---- Step 3: filters ----
+
+template <class TDialog, class TCondition>
+void CKorvellaDlg::EditCondition(TCondition& condition, bool assignAlways) {
+    RefreshData(true);
+    const CPackedGridList& unionGrids = m_document->GetUnionGrids();
+    const std::unique_ptr<CCondition> clone = condition.Clone();
+    bool changed = false;
+    {
+        TDialog dlg(static_cast<TCondition*>(clone.get()), &unionGrids, unionGrids.GetCount(), this);
+        if (dlg.exec() == QDialog::Accepted) changed = HandBackCondition(*m_document, condition, *clone, assignAlways);
+    }
+    if (changed) RefreshData(false);
+}
+
+void CKorvellaDlg::OnFilterSigns() {
+    EditCondition<CDialogCondition1X2>(m_document->GetCondition1X2(), false);
+}
+
+void CKorvellaDlg::OnFilterCombinations() {
+    EditCondition<CDialogConditionCombi1X2>(m_document->GetConditionCombi1X2(), false);
+}
+
+// Opens the preferences condition dialog (being written).
 void CKorvellaDlg::OnFilterPreferences() {}
+// Opens the odds condition dialog (not written yet).
 void CKorvellaDlg::OnFilterOdds() {}
+// Opens the grid-set condition dialog (not written yet).
 void CKorvellaDlg::OnFilterGridSets() {}
-void CKorvellaDlg::OnFilterEstimation() {}
-void CKorvellaDlg::OnFilterContest() {}
-void CKorvellaDlg::OnApplyFilters() {}
-void CKorvellaDlg::OnResetFilters() {}
-void CKorvellaDlg::SetGuaranteeLevel(int) {}
-void CKorvellaDlg::SetReductionKind(int) {}
-void CKorvellaDlg::OnGoalCoverage() {}
-void CKorvellaDlg::OnGoalWanted() {}
-void CKorvellaDlg::OnWantedChanged() {}
-void CKorvellaDlg::OnHScroll() {}
-void CKorvellaDlg::OnCoveragePlus() {}
-void CKorvellaDlg::OnCoverageMinus() {}
-void CKorvellaDlg::OnButtonReduce() {}
-void CKorvellaDlg::OnReductionEnhance() {}
-void CKorvellaDlg::OnReductionParameters() {}
-void CKorvellaDlg::FillSystemsList() {}
-void CKorvellaDlg::OnFinalise() {}
-void CKorvellaDlg::ShowCoupons(int) {}
-void CKorvellaDlg::OnRecombineMultiples() {}
+
+bool CKorvellaDlg::RecordFiltersAvailable() {
+    const CGridInfo& record = m_document->GetGridInfo();
+    if (record.GetId() == -1) {
+        Message(GetText("MESSAGE_FILTER_USAGE_CONDITION"), MB_ICONINFORMATION);
+        return false;
+    }
+    if (!record.GetRepartitionText().empty() && (record.GetType() == "LF7" || record.GetType() == "LF15"))
+        return true;
+    Message(GetText("MESSAGE_FILTER_ONLY_LOTOFOOT"), MB_ICONINFORMATION);
+    return false;
+}
+
+void CKorvellaDlg::OnFilterEstimation() {
+    RecordFiltersAvailable();
+    // The estimation condition dialog (being written) opens here, disabled when unavailable.
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnFilterContest() {
+    RecordFiltersAvailable();
+    // The contest condition dialog (not written yet) opens here, disabled when unavailable.
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnApplyFilters() {
+    RefreshData(true);
+    m_document->GetFilteredGrids();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnResetFilters() {
+    m_document->ResetFilters();
+    RefreshData(false);
+}
+
+// ---- Step 4: reduction settings ----
+
+void CKorvellaDlg::SetGuaranteeLevel(int level) {
+    if (level == m_engine->GetGuarantee()) return;
+    RefreshData(true);
+    m_engine->SetGuarantee(level);
+    m_document->InvalidateReduced();
+    FillSystemsList();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::SetReductionKind(int kind) {
+    if (kind == GetMultipleReducedGrids()) return;
+    RefreshData(true);
+    SetMultipleReducedGrids(kind);
+    m_document->InvalidateReduced();
+    FillSystemsList();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::SetGoalMode(int mode) {
+    RefreshData(true);
+    m_engine->SetMode(mode);
+    m_document->InvalidateReduced();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnGoalCoverage() { SetGoalMode(0); }
+void CKorvellaDlg::OnGoalWanted() { SetGoalMode(1); }
+
+void CKorvellaDlg::OnWantedChanged() {
+    RefreshData(true);
+    m_document->InvalidateReduced();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnHScroll() {
+    const int position = GetControl<QSlider>(1085)->value();
+    if (position != m_engine->GetCoveragePercent()) {
+        m_engine->SetCoveragePercent(position);
+        m_document->InvalidateReduced();
+    }
+    RefreshData(false);
+}
+
+void CKorvellaDlg::StepCoverage(int step) {
+    const int32_t percent = m_engine->GetCoveragePercent() + step;
+    if (percent >= 1 && percent <= 100) {
+        m_engine->SetCoveragePercent(percent);
+        m_document->InvalidateReduced();
+    }
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnCoveragePlus() { StepCoverage(1); }
+void CKorvellaDlg::OnCoverageMinus() { StepCoverage(-1); }
+
+// ---- Step 4: computing the reduction ----
+
+void CKorvellaDlg::RunUnderReductionProgress(const std::function<void()>& work) {
+    // The dialog makes itself the engine's callback and lets go of it when it is destroyed.
+    CDialogReductorEngine progress(m_engine, this);
+    progress.show();
+    EnableControl(1001, false);
+    QApplication::processEvents();
+    work();
+}
+
+void CKorvellaDlg::OnButtonReduce() {
+    RefreshData(true);
+    if (m_document->GetFilteredCount() == 0) {
+        Message(GetText("WARNING_FILTER_ZERO"), MB_ICONWARNING);
+        RefreshData(false);
+        return;
+    }
+    if (GetPlayedCount() >= 1) {
+        RefreshData(false);
+        return;
+    }
+    RunUnderReductionProgress([this] { m_document->Reduce(); });
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnReductionEnhance() {
+    m_document->GetFilteredGrids();
+    if (m_document->CanImproveReduction()) RunUnderReductionProgress([this] { m_document->ImproveReduction(); });
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnReductionParameters() {
+    {
+        CDialogCustomizeReductor dlg(m_document.get(), this);
+        if (dlg.exec() == QDialog::Accepted) CSystemDocument::SaveSettings(GetProgramSettings());
+    }
+    RefreshData(false);
+}
+
+void CKorvellaDlg::FillSystemsList() {
+    if (!m_systemsList || !m_engine) return;
+    m_systemsList->clear();
+    const char* const titles[] = {"LIST_COLUMN_NB_TREBLE", "LIST_COLUMN_NB_DOUBLE", "LIST_COLUMN_NB_GRIDS",
+                                  "LIST_COLUMN_SYSTEM_COST"};
+    QStringList labels;
+    for (const char* key : titles) labels << QString::fromStdString(GetText(key));
+    m_systemsList->setColumnCount(4);
+    m_systemsList->setHeaderLabels(labels);
+    m_systemsList->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    const int width = static_cast<int>(scaleX * 83 / 4);
+    for (int c = 0; c < 4; ++c) {
+        m_systemsList->headerItem()->setTextAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+        m_systemsList->setColumnWidth(c, width);
+    }
+
+    const CSystemsLibrary& library = GetSystemsLibrary();
+    const int32_t kind = GetMultipleReducedGrids(), level = m_engine->GetGuarantee();
+    const int32_t matches = GetNbMatch();
+    QList<QTreeWidgetItem*> rows;
+    for (int32_t t = 0; t <= matches; ++t) {
+        for (int32_t d = 0; d <= matches - t; ++d) {
+            if (t == 0 && d == 0) continue;
+            int32_t singles = 0;
+            const int32_t grids = library.GetGridCount(kind, level, t, d, singles);
+            if (grids <= 0) continue;
+            const float cost = static_cast<float>(singles) * GetGridPrice();
+            rows << new QTreeWidgetItem(QStringList{QString::fromStdString(::FormatText("%i", {t})),
+                                                    QString::fromStdString(::FormatText("%i", {d})),
+                                                    QString::fromStdString(::FormatText("%i", {grids})),
+                                                    QString::fromStdString(::FormatText("%.1f", {cost}))});
+        }
+    }
+    m_systemsList->addTopLevelItems(rows);
+}
+
+// ---- Final system ----
+
+// Reduces first, then opens the finalise dialog (not written yet).
+void CKorvellaDlg::OnFinalise() {
+    if (!ReduceFirst()) return;
+    RefreshData(false);
+}
+
+// Reduces first; the coupon preview (being written) opens on the multiple grids when there
+// are any, else on the reduced single grids, printing at its first paint when asked.
+void CKorvellaDlg::ShowCoupons(int) {
+    ReduceFirst();
+}
+
+void CKorvellaDlg::OnRecombineMultiples() {
+    const int32_t built = m_document->RecomposeReducedGrids();
+    if (built <= 0) return;
+    const int32_t played = GetPlayedCount();
+    if (built == played) {
+        Message(GetText("WARNING_NO_MULTIPLE_GRID"), MB_ICONWARNING);
+        m_document->FreeMultipleGrids();
+    } else {
+        Message(::FormatText(GetText("MESSAGE_MULTIPLE_GRID"), {built, played}), MB_ICONINFORMATION);
+    }
+    // The final grids changed: the menu states and the modified flag must follow.
+    RefreshData(false);
+}
+
+// Opens the test dialog on the final grids (not written yet).
 void CKorvellaDlg::OnTest() {}
+// Opens the multiple players dialog (not written yet).
 void CKorvellaDlg::OnMultiplePlayers() {}
+// Opens the grid editor on the final multiple grids (being written).
 void CKorvellaDlg::OnEditFinalGrids() {}
+// Opens the sign distribution dialog (being written).
 void CKorvellaDlg::OnSignDistribution() {}
+// Opens the winnings distribution dialog (not written yet).
 void CKorvellaDlg::OnWinningsDistribution() {}
-void CKorvellaDlg::OnExportCsv() {}
-void CKorvellaDlg::OnExportCoupons() {}
+
+void CKorvellaDlg::ExportText(const std::string& typeText, const std::string& fileName,
+                              void (CSystemDocument::*write)(CFile&)) {
+    if (GetPlayedCount() < 1) {
+        Message(GetText("WARNING_NO_GRID_TO_EXPORT"), MB_ICONWARNING);
+        return;
+    }
+    CImportExport files;
+    const std::string path = files.SaveFileDialog(typeText, "txt", fileName, GetLastFolder());
+    if (path.empty()) return;
+    try {
+        CDiskFile file;
+        file.OpenOrThrow(path, CDiskFile::modeCreate);
+        (m_document.get()->*write)(file);
+        file.Close();
+    } catch (const CFileException& e) {
+        Message(cp1252::Left(e.what(), 255), MB_ICONERROR);
+    }
+}
+
+void CKorvellaDlg::OnExportCsv() {
+    ExportText("Korvella (ASCII, CSV)", "grilles.txt", &CSystemDocument::ExportGridsCsv);
+}
+
+void CKorvellaDlg::OnExportCoupons() {
+    ExportText("Korvella (ASCII, bulletins)", "bulletins.txt", &CSystemDocument::ExportCouponsText);
+}
+
+// Opens the export dialog (not written yet).
 void CKorvellaDlg::OnExportAdvanced() {}
+
+// ---- LiveScore and server ----
+
+// Opens the LiveScore dialog with the "Sounds" folder of the installation (not written yet).
 void CKorvellaDlg::OnLiveScore() {}
+// Opens the winnings estimator on the draw record (being written).
 void CKorvellaDlg::OnWinningsEstimation() {}
+// Opens the contest test dialog on the draw record (not written yet).
 void CKorvellaDlg::OnContestResults() {}
-void CKorvellaDlg::SetGridPrice(float) {}
-void CKorvellaDlg::OnOtherPrice() {}
-void CKorvellaDlg::OnDisplaySettings() {}
-void CKorvellaDlg::OnMultipleImport() {}
-void CKorvellaDlg::OnFilterSynthesis() {}
-void CKorvellaDlg::OpenHelpPage() {}
-void CKorvellaDlg::OpenNewsPage() {}
-void CKorvellaDlg::OnAbout() {}
+
+// ---- Options and settings ----
+
+void CKorvellaDlg::SetGridPrice(float price) {
+    ::SetGridPrice(price);
+    FillSystemsList();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnOtherPrice() {
+    CDialogGridCost dlg(this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    SetGridPrice(static_cast<float>(dlg.GetPrice()));
+}
+
+void CKorvellaDlg::OnDisplaySettings() {
+    const int previous = GetNbMatch();
+    CDialogGridCustomView dlg(this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    CSystemDocument::SaveSettings(GetProgramSettings());
+    if (const int chosen = GetNbMatch(); chosen != previous) {
+        // The dialog set the number already; the change procedure must start from the old one.
+        SetNbMatch(previous);
+        ChangeMatchCount(chosen);
+    }
+    update();
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnMultipleImport() {
+    const bool was = GetMultipleImport() != 0;
+    SetMultipleImport(was ? 0 : 1);
+    Message(GetText(was ? "MESSAGE_MULTIPLE_IMPORT_DISABLED" : "MESSAGE_MULTIPLE_IMPORT_ENABLED"),
+            MB_ICONINFORMATION);
+    RefreshData(false);
+}
+
+void CKorvellaDlg::OnFilterSynthesis() {
+    CMemFile buffer;
+    ExportFullPrediction(buffer, *m_document, true, false, false, true, false, false, false, 0, false, false);
+    std::string text = cp1252::ToUtf8(buffer.GetBytes());
+    if (const size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+    if (text.empty()) text = GetText("WARNING_NO_FILTER_DEFINED");
+    CDialogTextViewer viewer(GetText("DIALOG_TITLE_FILTER_PREVIEW"), text, this);
+    viewer.exec();
+}
+
+void CKorvellaDlg::OpenHelpPage() { ShellOpen(GetText("URL_MARVESSA_KRVA_HELP"), true); }
+void CKorvellaDlg::OpenNewsPage() { ShellOpen(GetText("URL_MARVESSA_KRVA_NEWS"), true); }
+
+void CKorvellaDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
