@@ -1,0 +1,330 @@
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "infra/text_exports.h"
+#include "korvella_dlg_fixture.h"
+#include "model/system_document.h"
+#include "model/systems_library.h"
+#include "platform/file.h"
+#include "platform/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KorvellaFinalCommandsTest : public KorvellaDlgTest {
+protected:
+    void TearDown() override {
+        KorvellaDlgTest::TearDown();
+        ResetDocumentSettings();
+        SetMultipleImport(0);
+        SetGridPrice(1.0f);
+    }
+    CSystemDocument& Doc() { return dlg->GetDocument(); }
+    CGrid& Generator() { return Doc().GetGeneratorGrid(); }
+    void Press(int id) { dlg->GetControl<QAbstractButton>(id)->click(); }
+    // Trebles on the first matches, the others keep their single "1".
+    void Trebles(int count) {
+        for (int m = 0; m < count; ++m) Generator().SetSignSet(m, SIGN_1 | SIGN_N | SIGN_2);
+        Doc().InvalidateGenerator();
+        dlg->RefreshData(false);
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& m : box.shown) texts.push_back(m.text);
+        return texts;
+    }
+    std::vector<std::vector<std::string>> ListRows() const {
+        std::vector<std::vector<std::string>> rows;
+        auto* list = dlg->GetControl<QTreeWidget>(1172);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < 4; ++c) row.push_back(list->topLevelItem(r)->text(c).toStdString());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+void SaveScreenshot(QWidget& widget, const std::string& name) {
+    widget.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(testing::TempDir() + name)));
+}
+
+TEST_F(KorvellaFinalCommandsTest, ComputeFromThePrecomputedSystems) {
+    Open();
+    Trebles(3);
+    Press(1018);  // N-2
+    EXPECT_EQ(Doc().GetEngine().GetGuarantee(), 2);
+    EXPECT_EQ(Text(1005), "---");
+    EXPECT_TRUE(dlg->GetControl<QAbstractButton>(1001)->isEnabled());
+    Press(1001);
+    ASSERT_TRUE(Doc().HasReducedGrids());
+    const int32_t reduced = Doc().GetReducedCount();
+    EXPECT_GT(reduced, 0);
+    EXPECT_LT(reduced, 27);
+    EXPECT_EQ(Text(1005), std::to_string(reduced));
+    EXPECT_EQ(Text(1390), FormatText("%1.1f", {static_cast<double>(reduced)}));
+    EXPECT_FALSE(dlg->GetControl<QAbstractButton>(1001)->isEnabled());
+    // A second press with the reduction known starts nothing.
+    Press(1001);
+    EXPECT_EQ(Doc().GetReducedCount(), reduced);
+    SaveScreenshot(*dlg, "korvella_after_reduction.png");
+}
+
+TEST_F(KorvellaFinalCommandsTest, ComputeWithTheEngineOnACoverage) {
+    Open();
+    Trebles(4);
+    Press(1088);
+    EXPECT_EQ(Doc().GetEngine().GetMode(), 0);
+    dlg->GetControl<QSlider>(1085)->setValue(90);
+    EXPECT_EQ(Doc().GetEngine().GetCoveragePercent(), 90);
+    EXPECT_EQ(Text(1111), "90.00");
+    // Nothing filtered yet: Compute filters and reduces in one go.
+    EXPECT_EQ(Doc().GetFilteredCount(), -1);
+    Press(1001);
+    EXPECT_EQ(Doc().GetFilteredCount(), 81);
+    ASSERT_GT(Doc().GetReducedCount(), 0);
+    EXPECT_EQ(Text(1005), std::to_string(Doc().GetReducedCount()));
+    EXPECT_NE(Text(1114), "-");
+    EXPECT_NE(Text(1113), "-");
+    EXPECT_TRUE(dlg->isEnabled());
+    SaveScreenshot(*dlg, "korvella_after_engine_reduction.png");
+}
+
+TEST_F(KorvellaFinalCommandsTest, ComputeWhenTheFiltersLeftNothing) {
+    Open();
+    Trebles(2);
+    // No grid has 16 signs "1" on 15 matches.
+    Doc().GetCondition1X2().SetMin(0, 16);
+    Doc().InvalidateFiltered();
+    Press(1080);
+    EXPECT_EQ(Text(1004), "0");
+    box.shown.clear();
+    Press(1001);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "The filters that have been defined have removed all the grids of your system");
+    EXPECT_FALSE(Doc().HasReducedGrids());
+    EXPECT_EQ(Text(1005), "---");
+
+    dlg->RunCommand(32812);  // Filters > Reset all
+    EXPECT_EQ(Doc().GetFilteredCount(), -1);
+    EXPECT_EQ(Doc().GetCondition1X2().GetMin(0), 0);
+}
+
+TEST_F(KorvellaFinalCommandsTest, SettingsTakeEffectAtOnce) {
+    Open();
+    Trebles(3);
+    Press(1001);
+    ASSERT_TRUE(Doc().HasReducedGrids());
+
+    // The guarantee already set does nothing, not even a refresh.
+    dlg->SetModified(false);
+    Press(1017);
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_TRUE(Doc().HasReducedGrids());
+
+    const struct {
+        int control;
+        bool changes;
+    } cases[] = {{1019, true}, {1019, false}, {1016, true}, {1383, true}, {1383, false}, {1381, true}};
+    for (const auto& c : cases) {
+        Press(1001);
+        ASSERT_TRUE(Doc().HasReducedGrids()) << c.control;
+        dlg->SetModified(false);
+        Press(c.control);
+        EXPECT_EQ(dlg->IsModified(), c.changes) << c.control;
+        EXPECT_EQ(Doc().HasReducedGrids(), !c.changes) << c.control;
+        if (c.changes) {
+            EXPECT_TRUE(dlg->GetControl<QAbstractButton>(c.control)->isChecked()) << c.control;
+        }
+    }
+    EXPECT_EQ(Doc().GetEngine().GetGuarantee(), 0);
+    EXPECT_EQ(GetMultipleReducedGrids(), 0);
+
+    // The wanted number of grids.
+    Press(1089);
+    EXPECT_EQ(Doc().GetEngine().GetMode(), 1);
+    auto* wanted = dlg->GetControl<QLineEdit>(1086);
+    EXPECT_TRUE(wanted->isEnabled());
+    wanted->clear();
+    QTest::keyClicks(wanted, "5");
+    EXPECT_EQ(Doc().GetEngine().GetWantedCount(), 5);
+}
+
+TEST_F(KorvellaFinalCommandsTest, CoverageStepsStopAtTheirBounds) {
+    Open();
+    Press(1088);
+    CReductorEngine& engine = Doc().GetEngine();
+    const struct {
+        int start, button, expected;
+    } cases[] = {{100, 1122, 100}, {99, 1122, 100}, {1, 1123, 1}, {2, 1123, 1}, {50, 1123, 49}};
+    for (const auto& c : cases) {
+        engine.SetCoveragePercent(c.start);
+        dlg->SetModified(false);
+        Press(c.button);
+        EXPECT_EQ(engine.GetCoveragePercent(), c.expected) << c.start;
+        EXPECT_TRUE(dlg->IsModified()) << c.start;  // refreshed even at the bound
+        EXPECT_EQ(dlg->GetControl<QSlider>(1085)->value(), c.expected);
+    }
+}
+
+TEST_F(KorvellaFinalCommandsTest, SystemsListFollowsTheLibraryAndThePrice) {
+    Open();
+    dlg->RunCommand(32826);  // combinations mode
+    const CSystemsLibrary& library = GetSystemsLibrary();
+    std::vector<std::vector<std::string>> expected;
+    for (int t = 0; t <= 15; ++t)
+        for (int d = 0; d <= 15 - t; ++d) {
+            if (t == 0 && d == 0) continue;
+            int32_t singles = 0;
+            const int32_t grids = library.GetGridCount(GetMultipleReducedGrids(), 1, t, d, singles);
+            if (grids > 0)
+                expected.push_back({std::to_string(t), std::to_string(d), std::to_string(grids),
+                                    FormatText("%.1f", {static_cast<double>(singles)})});
+        }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ListRows(), expected);
+    auto* list = dlg->GetControl<QTreeWidget>(1172);
+    EXPECT_EQ(list->headerItem()->text(0).toStdString(), "Nbr treble");
+    EXPECT_EQ(list->headerItem()->text(3).toStdString(), "System cost");
+    EXPECT_EQ(list->columnWidth(2), 83);
+
+    dlg->RunCommand(32861);  // 0.1 per grid
+    const auto cheap = ListRows();
+    ASSERT_EQ(cheap.size(), expected.size());
+    for (size_t r = 0; r < cheap.size(); ++r) {
+        int32_t singles = 0;
+        library.GetGridCount(GetMultipleReducedGrids(), 1, std::stoi(cheap[r][0]), std::stoi(cheap[r][1]), singles);
+        EXPECT_EQ(cheap[r][3], FormatText("%.1f", {static_cast<double>(static_cast<float>(singles) * 0.1f)}));
+        EXPECT_EQ(std::vector<std::string>(cheap[r].begin(), cheap[r].begin() + 3),
+                  std::vector<std::string>(expected[r].begin(), expected[r].begin() + 3));
+    }
+
+    // Another guarantee gives the library's other systems.
+    Press(1018);
+    int32_t singles = 0;
+    int rows = 0;
+    for (int t = 0; t <= 15; ++t)
+        for (int d = 0; d <= 15 - t; ++d)
+            if ((t || d) && library.GetGridCount(GetMultipleReducedGrids(), 2, t, d, singles) > 0) ++rows;
+    EXPECT_EQ(list->topLevelItemCount(), rows);
+}
+
+TEST_F(KorvellaFinalCommandsTest, RecordFiltersSayWhyTheyAreUnavailable) {
+    Open();
+    box.shown.clear();
+    dlg->RunCommand(1105);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, dlg->GetText("MESSAGE_FILTER_USAGE_CONDITION"));
+
+    Doc().GetGridInfo().SetAll(12, 0, "Stoto", "Stoto 12", 13, 1.0f, "", "", "", "", 0, "");
+    box.shown.clear();
+    dlg->RunCommand(1106);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "The filter on Winings Estimation is only available for French Loto Foot game.");
+}
+
+TEST_F(KorvellaFinalCommandsTest, RecombineMultiples) {
+    Open();
+    Trebles(4);
+    Press(1088);
+    dlg->GetControl<QSlider>(1085)->setValue(95);
+    Press(1001);
+    const int32_t played = dlg->GetPlayedCount();
+    ASSERT_GT(played, 1);
+    box.shown.clear();
+    dlg->RunCommand(32813);
+    ASSERT_EQ(box.shown.size(), 1u);
+    const int32_t multiples = Doc().GetMultipleCount();
+    if (multiples > 0) {
+        EXPECT_EQ(box.shown[0].text, FormatText("Your system know contains %i grids instead of %i single grids",
+                                                {multiples, played}));
+    } else {
+        EXPECT_EQ(box.shown[0].text, "No multiple grid can be reconstituted in your system");
+    }
+    EXPECT_TRUE(dlg->IsModified());
+}
+
+TEST_F(KorvellaFinalCommandsTest, TextExports) {
+    Open();
+    box.shown.clear();
+    dlg->RunCommand(32809);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"There is no reduced grid to export"});
+    EXPECT_TRUE(files.shown.empty());
+
+    Trebles(3);
+    Press(1001);
+    ASSERT_GT(dlg->GetPlayedCount(), 0);
+    box.shown.clear();
+    dlg->RunCommand(32844);  // cancelled in the file dialog
+    ASSERT_EQ(files.shown.size(), 1u);
+    EXPECT_EQ(files.shown[0].initialName.substr(files.shown[0].initialName.size() - 13), "bulletins.txt");
+    EXPECT_TRUE(box.shown.empty());
+
+    const std::string path = testing::TempDir() + "korvella_export_grids.txt";
+    fs::remove(path);
+    files.answers = {path};
+    dlg->RunCommand(32809);
+    EXPECT_TRUE(box.shown.empty());
+    CMemFile expected;
+    Doc().ExportGridsCsv(expected);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), expected.GetBytes());
+    EXPECT_FALSE(written.str().empty());
+    fs::remove(path);
+
+    // A folder that does not exist: the error is shown and nothing else happens.
+    files.answers = {testing::TempDir() + "no_such_folder/grilles.txt"};
+    dlg->RunCommand(32809);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].type & MB_ICONERROR, static_cast<unsigned>(MB_ICONERROR));
+}
+
+TEST_F(KorvellaFinalCommandsTest, MultipleImportTogglesWithItsMessage) {
+    Open();
+    box.shown.clear();
+    dlg->RunCommand(32873);
+    EXPECT_EQ(GetMultipleImport(), 1);
+    dlg->RunCommand(32873);
+    EXPECT_EQ(GetMultipleImport(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Importing a multiple file selection has been enabled.",
+                                                    "Importing a multiple file selection has been disabled."}));
+}
+
+TEST_F(KorvellaFinalCommandsTest, FilterSynthesisWithoutFilters) {
+    Open();
+    CModalCloser closer;
+    std::string shown;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* edit = w->findChild<QPlainTextEdit*>()) shown = edit->toPlainText().toStdString();
+    };
+    dlg->RunCommand(32882);
+    ASSERT_EQ(closer.titles.size(), 1u);
+    EXPECT_EQ(closer.titles[0], "Filters synthesis");
+    EXPECT_NE(shown.find("No filter defined"), std::string::npos) << shown;
+}
+
+TEST_F(KorvellaFinalCommandsTest, HelpPagesOpenThroughTheShell) {
+    Open();
+    DefaultShell().opened.clear();
+    dlg->RunCommand(32840);
+    dlg->RunCommand(32841);
+    ASSERT_EQ(DefaultShell().opened.size(), 2u);
+    EXPECT_EQ(DefaultShell().opened[0], dlg->GetText("URL_MARVESSA_KRVA_HELP"));
+    EXPECT_EQ(DefaultShell().opened[1], dlg->GetText("URL_MARVESSA_KRVA_NEWS"));
+    EXPECT_TRUE(DefaultShell().lastMaximised);
+}
+
+}  // namespace
