@@ -10,10 +10,14 @@
 #include "app/korvella_dlg.h"
 #include "dialogs/condition_1x2_dialog.h"
 #include "dialogs/condition_combi_dialog.h"
+#include "dialogs/estimator_dialog.h"
+#include "dialogs/percentage_generator_dialog.h"
+#include "dialogs/sign_distribution_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
 #include "infra/registry_settings.h"
 #include "infra/text_exports.h"
+#include "model/grid_factory.h"
 #include "model/system_document.h"
 #include "model/systems_library.h"
 #include "platform/cp1252.h"
@@ -38,8 +42,19 @@ bool CKorvellaDlg::ReduceFirst() {
 
 // Opens the grid editor on the added grids (its dialog is being written).
 void CKorvellaDlg::OpenGridEditor() {}
-// Opens the percentage generator on the developed added grids (its dialog is being written).
-void CKorvellaDlg::OnPercentages() {}
+void CKorvellaDlg::OnPercentages() {
+    m_document->DevelopAddedGrids();
+    CDialogGeneratorPercentage dlg(m_document->GetGridInfo(), this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    // The grids added before and the new ones become the added grids together.
+    CGridList grids;
+    {
+        const CPackedGridList joined = ConcatGridArrays(m_document->GetDevelopedAddedGrids(), dlg.GetGeneratedGrids());
+        grids = PackedArrayToGrids(joined);
+    }
+    m_document->SetAddedGrids(std::move(grids));
+    RefreshData(false);
+}
 
 // ---- Step 3: filters ----
 
@@ -273,8 +288,10 @@ void CKorvellaDlg::OnTest() {}
 void CKorvellaDlg::OnMultiplePlayers() {}
 // Opens the grid editor on the final multiple grids (being written).
 void CKorvellaDlg::OnEditFinalGrids() {}
-// Opens the sign distribution dialog (being written).
-void CKorvellaDlg::OnSignDistribution() {}
+void CKorvellaDlg::OnSignDistribution() {
+    CDialogSignDistribution dlg(&m_document->GetSignDistribution(), m_teamNames, "", this);
+    dlg.exec();
+}
 // Opens the winnings distribution dialog (not written yet).
 void CKorvellaDlg::OnWinningsDistribution() {}
 
@@ -312,8 +329,10 @@ void CKorvellaDlg::OnExportAdvanced() {}
 
 // Opens the LiveScore dialog with the "Sounds" folder of the installation (not written yet).
 void CKorvellaDlg::OnLiveScore() {}
-// Opens the winnings estimator on the draw record (being written).
-void CKorvellaDlg::OnWinningsEstimation() {}
+void CKorvellaDlg::OnWinningsEstimation() {
+    CDialogWinningsEstimator dlg(m_document->GetGridInfo(), this);
+    dlg.exec();
+}
 // Opens the contest test dialog on the draw record (not written yet).
 void CKorvellaDlg::OnContestResults() {}
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dialogs/percentage_generator_dialog.h"
 #include "infra/text_exports.h"
 #include "korvella_dlg_fixture.h"
 #include "model/system_document.h"
@@ -325,6 +326,56 @@ TEST_F(KorvellaFinalCommandsTest, HelpPagesOpenThroughTheShell) {
     EXPECT_EQ(DefaultShell().opened[0], dlg->GetText("URL_MARVESSA_KRVA_HELP"));
     EXPECT_EQ(DefaultShell().opened[1], dlg->GetText("URL_MARVESSA_KRVA_NEWS"));
     EXPECT_TRUE(DefaultShell().lastMaximised);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KorvellaFinalCommandsTest, PercentageGridsJoinTheAddedGrids) {
+    Open();
+    CModalCloser closer;
+    int generated = 0;
+    closer.onModal = [&](QWidget* w) {
+        auto* nbGrids = FindControl<QLineEdit>(w, CDialogGeneratorPercentage::IDC_EDIT_NB_GRID_TO_GENERATE);
+        if (!nbGrids) return;
+        nbGrids->selectAll();
+        QTest::keyClicks(nbGrids, "2");
+        // Two grids: "1" or "2" on the first match.
+        for (int sign = 0; sign < 3; ++sign) {
+            auto* edit = FindControl<QLineEdit>(w, CDialogGeneratorPercentage::PercentageEditId(0, sign));
+            edit->selectAll();
+            QTest::keyClicks(edit, sign == 1 ? "0" : "50");
+        }
+        FindControl<QAbstractButton>(w, CDialogGeneratorPercentage::IDC_BUTTON_GENERATE)->click();
+        generated = static_cast<CDialogGeneratorPercentage*>(w)->GetGeneratedCount();
+        FindControl<QAbstractButton>(w, IDOK)->click();
+    };
+    Press(1103);
+    ASSERT_EQ(generated, 2);
+    EXPECT_EQ(Doc().CountAddedSingles(), 2);
+    EXPECT_EQ(Doc().GetFilteredCount(), -1);
+    Press(1103);
+    EXPECT_EQ(Doc().GetAddedCount(), 4);
+    EXPECT_EQ(Text(1004), "---");
+    EXPECT_EQ(closer.titles.size(), 2u);
+
+    // Cancel keeps what was added.
+    closer.onModal = nullptr;
+    Press(1103);
+    EXPECT_EQ(Doc().GetAddedCount(), 4);
+}
+
+TEST_F(KorvellaFinalCommandsTest, ViewsOfTheSystemAndTheDraw) {
+    Open();
+    Trebles(3);
+    Press(1001);
+    CModalCloser closer;
+    dlg->RunCommand(32867);
+    dlg->RunCommand(32877);
+    ASSERT_EQ(closer.titles.size(), 2u);
+    EXPECT_EQ(closer.titles[0], "Répartition des signes dans votre jeu");
+    EXPECT_TRUE(Doc().HasSignDistribution());
 }
 
 }  // namespace
