@@ -21,8 +21,9 @@ CDialogGeneratorPercentage::CDialogGeneratorPercentage(const CGridInfo& info, QW
     m_percentages = remembered.percentages;
     if (HasLotoFootDistribution(m_info)) PercentagesFromDistribution(m_info, kMaxMatches, m_percentages);
     m_mode = remembered.mode;
-    BuildTemplate();
+    // The texts first: the command column is as wide as its longest radio caption.
     FillTexts();
+    BuildTemplate();
 }
 
 CDialogGeneratorPercentage::~CDialogGeneratorPercentage() = default;
@@ -89,7 +90,9 @@ void CDialogGeneratorPercentage::BuildTemplate() {
 
     // The commands, in a column beside the percentages.
     const int right = groupRight + du.X(7);
-    const int columnWidth = du.X(206);
+    int columnWidth = du.X(206);
+    for (const char* key : {"IDC_RADIO_PERCENTAGE_ALL", "IDC_RADIO_PERCENTAGE_SINGLE"})
+        columnWidth = std::max(columnWidth, fontMetrics().horizontalAdvance(QString::fromStdString(GetText(key))) + du.X(16));
     auto place = [&](QWidget* w, int id, int y, int cx, int cy, int dx = 0) {
         SetControlId(w, id);
         w->setGeometry(right + dx, y, cx, cy);

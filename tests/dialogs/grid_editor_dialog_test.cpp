@@ -103,6 +103,7 @@ TEST_F(GridEditorDialogTest, ANotComputedListOpensEmpty) {
 TEST_F(GridEditorDialogTest, FrenchTexts) {
     CTextManager::SetLanguage(kLanguageFrench);
     auto d = Open(MakeList(1));
+    EXPECT_TRUE(d->grab().save(QString::fromStdString(testing::TempDir() + "grid_editor_dialog_fr.png")));
     EXPECT_EQ(d->windowTitle(), "Edition et importation de grilles");
     EXPECT_EQ(ColumnButton(*d, 0), "suppr.");
     EXPECT_EQ(ColumnButton(*d, 1), "ajout.");

@@ -106,6 +106,7 @@ TEST_F(PercentageGeneratorDialogTest, OpensOnTheRememberedPercentages) {
 TEST_F(PercentageGeneratorDialogTest, FrenchTexts) {
     CTextManager::SetLanguage(kLanguageFrench);
     auto d = Open();
+    EXPECT_TRUE(d->grab().save(QString::fromStdString(testing::TempDir() + "percentage_generator_dialog_fr.png")));
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Génération de grilles à base de pourcentages"));
     EXPECT_EQ(FindControl<QPushButton>(d.get(), IDOK)->text(), "Valider");
     Click(*d, D::IDC_BUTTON_IMPORT_MARVESSA);
