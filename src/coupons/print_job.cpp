@@ -1,6 +1,7 @@
 #include "coupons/print_job.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -97,7 +98,11 @@ void PrintPage(CPrintSettings& settings, CDrawingSurface& surface, int coupon, Q
                            static_cast<int>(px * 0.25 * w), static_cast<int>(py * 0.25 * h));
         page.drawImage(target, picture, QRect(0, 0, w, h));
     } else {
-        page.setFont(font);
+        // Letters as large on paper as in the preview (and in a raster print), whatever the
+        // printer's resolution: the window's pixels are 0.25 mm there.
+        QFont paperFont = font;
+        paperFont.setPixelSize(std::max(1, static_cast<int>(QFontInfo(font).pixelSize() * py / kReferenceScale + 0.5)));
+        page.setFont(paperFont);
         surface.SetTransform(settings.mX * 0.1, settings.mY * 0.1, px, py);
         surface.Draw(page);
     }
