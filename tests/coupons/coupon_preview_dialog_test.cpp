@@ -250,6 +250,7 @@ TEST_F(CouponPreviewDialogTest, FrenchTexts) {
     EXPECT_EQ(Text(*d, D::IDC_STATIC_TOTAL_COST), QString::fromUtf8("Coût total du jeu:    8.0"));
     EXPECT_EQ(FindControl<QComboBox>(d.get(), D::IDC_COMBO_COUPON_TYPE)->itemText(0),
               QString::fromUtf8("Brésil - Loteria Esportiva"));
+    d->grab().save(QString::fromStdString(testing::TempDir() + "coupon_preview_dialog_fr.png"));
 }
 
 TEST_F(CouponPreviewDialogTest, OpenedForPrintingShowsThePrintDialogAfterItsFirstPaint) {
@@ -274,6 +275,37 @@ TEST_F(CouponPreviewDialogTest, OpenedForPrintingShowsThePrintDialogAfterItsFirs
     EXPECT_TRUE(seen);
     // Cancel stores nothing.
     EXPECT_EQ(GetProgramSettings().GetDword("driverMode", 77), 77u);
+}
+
+// Counts the printers asked for and answers Cancel.
+struct CCancelledPrinter : IPrinterDialog {
+    std::unique_ptr<CPrintDocument> ChoosePrinter(QWidget*) override {
+        ++asked;
+        return nullptr;
+    }
+    int asked = 0;
+};
+
+TEST_F(CouponPreviewDialogTest, PrintPrintsTheCouponsAndKeepsTheSettings) {
+    CCancelledPrinter printers;
+    SetPrinterDialog(&printers);
+    auto d = Open(17);
+    Click(*d, D::IDC_BUTTON_NEXT);
+    QTimer::singleShot(0, [&] {
+        auto* print = qobject_cast<CDialogPrint*>(QApplication::activeModalWidget());
+        ASSERT_NE(print, nullptr);
+        FindControl<QAbstractButton>(print, CDialogPrint::IDC_RADIO_ALL)->click();
+        FindControl<QAbstractButton>(print, IDOK)->click();
+    });
+    d->OnButtonPrint();
+    SetPrinterDialog(nullptr);
+    // Every coupon is offered, each on a printer of its own.
+    EXPECT_EQ(printers.asked, 3);
+    EXPECT_EQ(GetProgramSettings().GetDword("printMode", 77), static_cast<uint32_t>(CPrintSettings::kPrintAllCoupons));
+    EXPECT_EQ(GetProgramSettings().GetDword("driverMode", 77), static_cast<uint32_t>(CPrintSettings::kDriverVector));
+    // The preview is back on its coupon.
+    EXPECT_EQ(d->GetCurrentCoupon(), 1);
+    EXPECT_EQ(d->GetPreview()->GetStyle()->driverMode, CPrintSettings::kDriverScreen);
 }
 
 TEST_F(CouponPreviewDialogTest, NothingOpensWithoutGrids) {
