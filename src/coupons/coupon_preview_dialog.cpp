@@ -49,24 +49,18 @@ CDialogListGrid::CDialogListGrid(QWidget* parent) : CLocalisedDialog(parent) {
 
 CDialogListGrid::CDialogListGrid(CPackedGrid* const* singleGrids, int32_t count, const CTeamNames* names,
                                  QWidget* parent)
-    : CLocalisedDialog(parent),
-      m_singleGrids(singleGrids),
-      m_singleCount(singleGrids ? std::max(count, 0) : 0),
-      m_teamNames(names) {
-    BuildLayouts();
-    BuildControls();
-    FillTexts();
+    : CDialogListGrid(parent) {
+    m_singleGrids = singleGrids;
+    m_singleCount = singleGrids ? std::max(count, 0) : 0;
+    m_teamNames = names;
 }
 
 CDialogListGrid::CDialogListGrid(CGrid* const* multipleGrids, int32_t count, const CTeamNames* names,
                                  QWidget* parent)
-    : CLocalisedDialog(parent),
-      m_multipleGrids(multipleGrids),
-      m_multipleCount(multipleGrids ? std::max(count, 0) : 0),
-      m_teamNames(names) {
-    BuildLayouts();
-    BuildControls();
-    FillTexts();
+    : CDialogListGrid(parent) {
+    m_multipleGrids = multipleGrids;
+    m_multipleCount = multipleGrids ? std::max(count, 0) : 0;
+    m_teamNames = names;
 }
 
 CDialogListGrid::~CDialogListGrid() {

@@ -42,15 +42,7 @@ protected:
         SetMessageBox(nullptr);
         CTextManager::DeleteInstance();
     }
-    // n single grids, grid i with sign (i % 3) on every match.
-    void MakeSingles(int n) {
-        singles = CPackedGridList::MakeEmpty();
-        for (int i = 0; i < n; ++i) {
-            CPackedGrid g;
-            for (int m = 0; m < 16; ++m) g.SetSign(m, static_cast<uint8_t>(1 << ((i + m) % 3)));
-            singles.Add(g);
-        }
-    }
+    void MakeSingles(int n) { singles = MakeSingleGrids(n); }
     std::unique_ptr<D> Open(int n) {
         MakeSingles(n);
         auto d = std::make_unique<D>(singles.Data(), singles.GetCount(), &names, nullptr);

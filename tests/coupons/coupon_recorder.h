@@ -6,6 +6,7 @@
 #include "coupons/coupon_layouts.h"
 #include "infra/display_scales.h"
 #include "model/grid.h"
+#include "model/grid_list.h"
 
 // A layout that notes what it paints and what it repaints instead of touching pixels.
 template <class Layout>
@@ -81,4 +82,15 @@ inline CGrid MakeGrid(std::initializer_list<uint8_t> sets) {
     int m = 0;
     for (uint8_t s : sets) grid.SetSignSet(m++, s);
     return grid;
+}
+
+// n single grids; grid i has sign (i + m) % 3 on match m, so neighbouring grids differ.
+inline CPackedGridList MakeSingleGrids(int n) {
+    CPackedGridList list = CPackedGridList::MakeEmpty();
+    for (int i = 0; i < n; ++i) {
+        CPackedGrid g;
+        for (int m = 0; m < kMaxMatches; ++m) g.SetSign(m, static_cast<uint8_t>(1 << ((i + m) % 3)));
+        list.Add(g);
+    }
+    return list;
 }

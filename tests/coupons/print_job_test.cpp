@@ -132,12 +132,7 @@ protected:
         SetSettingsStore(&store);
         SetPrinterDialog(&printers);
         SetCouponType(2);
-        singles = CPackedGridList::MakeEmpty();
-        for (int i = 0; i < 17; ++i) {
-            CPackedGrid g;
-            for (int m = 0; m < 16; ++m) g.SetSign(m, static_cast<uint8_t>(1 << ((i + m) % 3)));
-            singles.Add(g);
-        }
+        singles = MakeSingleGrids(17);
         for (int m = 0; m < 15; ++m) names.SetHomeName(m, "Team " + std::to_string(m));
         dialog = std::make_unique<CDialogListGrid>(singles.Data(), singles.GetCount(), &names, nullptr);
         dialog->show();
