@@ -10,7 +10,12 @@
 #include <sstream>
 
 #include "dialogs/percentage_generator_dialog.h"
+#include <QMenuBar>
+#include "app/main_menus.h"
 #include "infra/text_exports.h"
+#include "ui/grid_display_dialog.h"
+#include "dialogs/condition_1x2_dialog.h"
+#include <QComboBox>
 #include "korvella_dlg_fixture.h"
 #include "model/system_document.h"
 #include "model/systems_library.h"
@@ -376,6 +381,114 @@ TEST_F(KorvellaFinalCommandsTest, ViewsOfTheSystemAndTheDraw) {
     ASSERT_EQ(closer.titles.size(), 2u);
     EXPECT_EQ(closer.titles[0], "Répartition des signes dans votre jeu");
     EXPECT_TRUE(Doc().HasSignDistribution());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KorvellaFinalCommandsTest, FilterDialogGivesBackOnlyAChange) {
+    enum Action { kCancel, kOkUnchanged, kOkChanged };
+    const struct {
+        int button;
+        Action action;
+        bool dropped;
+    } cases[] = {{1096, kCancel, false}, {1096, kOkUnchanged, false}, {1096, kOkChanged, true},
+                 {1097, kCancel, false}, {1097, kOkUnchanged, false}};
+    Open();
+    Trebles(3);
+    for (const auto& c : cases) {
+        dlg->RunCommand(32812);  // Filters > Reset all
+        Press(1080);
+        Press(1001);
+        ASSERT_EQ(Doc().GetFilteredCount(), 27);
+        ASSERT_TRUE(Doc().HasReducedGrids());
+        dlg->SetModified(false);
+        CModalCloser closer;
+        closer.onModal = [&](QWidget* w) {
+            if (c.action == kCancel) return;
+            if (c.action == kOkChanged) {
+                auto* edit = FindControl<QLineEdit>(w, CDialogCondition1X2::MinEditId(0));
+                edit->selectAll();
+                QTest::keyClicks(edit, "14");
+            }
+            FindControl<QAbstractButton>(w, IDOK)->click();
+        };
+        Press(c.button);
+        ASSERT_EQ(closer.titles.size(), 1u) << c.button;
+        EXPECT_EQ(Doc().GetFilteredCount() == -1, c.dropped) << c.button << " " << c.action;
+        EXPECT_EQ(Doc().HasReducedGrids(), !c.dropped) << c.button << " " << c.action;
+        EXPECT_EQ(dlg->IsModified(), c.dropped) << c.button << " " << c.action;
+        if (c.action == kOkChanged) {
+            EXPECT_EQ(Doc().GetCondition1X2().GetMin(0), 14);
+            Press(1080);
+            EXPECT_EQ(Text(1004), "7");  // at most one of the three trebles off "1"
+        }
+    }
+}
+
+TEST_F(KorvellaFinalCommandsTest, DisplaySettingsChangeTheNumberOfMatches) {
+    Open();
+    Generator().SetSignSet(3, SIGN_1 | SIGN_2);
+    Doc().InvalidateGenerator();
+    CModalCloser closer;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* matches = FindControl<QComboBox>(w, CDialogGridCustomView::IDC_COMBO_NB_MATCHES))
+            matches->setCurrentIndex(matches->findText("7"));
+        if (auto* ok = FindControl<QAbstractButton>(w, IDOK)) ok->click();
+    };
+    box.answers = {IDYES};  // keep the filters, adapted
+    dlg->RunCommand(32854);
+    ASSERT_EQ(closer.titles.size(), 1u);
+    EXPECT_EQ(GetNbMatch(), 7);
+    EXPECT_EQ(dlg->GetControl<QComboBox>(1082)->currentText(), "7");
+    EXPECT_EQ(Generator().GetSignSet(3), SIGN_1 | SIGN_2);
+    EXPECT_FALSE(dlg->GetControl<QLineEdit>(CKorvellaDlg::HomeEditId(7))->isEnabled());
+    EXPECT_EQ(Text(1003), "2");
+}
+
+TEST_F(KorvellaFinalCommandsTest, OtherPriceAndParameters) {
+    Open();
+    CModalCloser closer;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* edit = w->findChild<QLineEdit*>()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, "0.3");
+        }
+        FindControl<QAbstractButton>(w, IDOK)->click();
+    };
+    Trebles(2);
+    Press(1001);
+    const int32_t reduced = Doc().GetReducedCount();
+    dlg->RunCommand(32881);
+    EXPECT_FLOAT_EQ(GetGridPrice(), 0.3f);
+    EXPECT_EQ(Text(1390), FormatText("%1.1f", {reduced * static_cast<double>(0.3f)}));
+    EXPECT_TRUE(dlg->GetMenu()->FindAction(32881)->isChecked());
+
+    closer.onModal = [&](QWidget* w) { FindControl<QAbstractButton>(w, IDOK)->click(); };
+    store.Clear();
+    dlg->RunCommand(32824);
+    EXPECT_EQ(closer.titles.size(), 2u);
+    // The reduction settings are written at once.
+    EXPECT_TRUE(store.Query(kProgramKeyPath, "MaxIteration").has_value());
+}
+
+TEST_F(KorvellaFinalCommandsTest, EnhanceAfterAnEngineReduction) {
+    Open();
+    Trebles(5);
+    Press(1088);
+    dlg->GetControl<QSlider>(1085)->setValue(80);
+    // Enhancing with no reduction has nothing to improve.
+    dlg->RunCommand(32832);
+    EXPECT_FALSE(Doc().HasReducedGrids());
+    Press(1001);
+    ASSERT_TRUE(Doc().HasReducedGrids());
+    const int32_t before = Doc().GetReducedCount();
+    ASSERT_TRUE(Doc().CanImproveReduction());
+    dlg->RunCommand(32832);
+    ASSERT_TRUE(Doc().HasReducedGrids());
+    EXPECT_LE(Doc().GetReducedCount(), before);
+    EXPECT_EQ(Text(1005), std::to_string(Doc().GetReducedCount()));
 }
 
 }  // namespace
