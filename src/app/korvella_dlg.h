@@ -206,8 +206,8 @@ private:
     // Computes the reduction when nothing is played yet; true when grids are played then.
     bool ReduceFirst();
     // Edits a clone of the condition in its dialog and takes it back on OK.
-    template <class TDialog, class TCondition>
-    void EditCondition(TCondition& condition, bool assignAlways);
+    template <class TCondition, class TMakeDialog>
+    void EditCondition(TCondition& condition, bool assignAlways, TMakeDialog makeDialog);
     // Whether the draw record allows the estimation and contest filters; says why not.
     bool RecordFiltersAvailable();
     void SetGoalMode(int mode);

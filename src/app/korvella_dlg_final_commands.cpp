@@ -2,15 +2,19 @@
 // reduction, the list of precomputed systems, the final-system dialogs, the exports, the
 // live scores, the price, the options and the help pages.
 #include <QApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
 #include "app/korvella_dlg.h"
+#include "coupons/coupon_preview_dialog.h"
 #include "dialogs/condition_1x2_dialog.h"
 #include "dialogs/condition_combi_dialog.h"
+#include "dialogs/condition_prefered_dialog.h"
 #include "dialogs/estimator_dialog.h"
+#include "dialogs/grid_editor_dialog.h"
 #include "dialogs/percentage_generator_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
 #include "infra/display_scales.h"
@@ -40,8 +44,14 @@ bool CKorvellaDlg::ReduceFirst() {
 
 // ---- Step 2: added grids ----
 
-// Opens the grid editor on the added grids (its dialog is being written).
-void CKorvellaDlg::OpenGridEditor() {}
+void CKorvellaDlg::OpenGridEditor() {
+    CDialogGridEditor dlg(m_document->GetAddedGrids(), *m_teamNames, this);
+    dlg.SetMultipleGrids(false);
+    dlg.SetAllowEmptyMatches(false);
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_document->SetAddedGrids(CloneGridArray(dlg.GetGrids()));
+    RefreshData(false);
+}
 void CKorvellaDlg::OnPercentages() {
     m_document->DevelopAddedGrids();
     CDialogGeneratorPercentage dlg(m_document->GetGridInfo(), this);
@@ -58,29 +68,41 @@ void CKorvellaDlg::OnPercentages() {
 
 // ---- Step 3: filters ----
 
-template <class TDialog, class TCondition>
-void CKorvellaDlg::EditCondition(TCondition& condition, bool assignAlways) {
+template <class TCondition, class TMakeDialog>
+void CKorvellaDlg::EditCondition(TCondition& condition, bool assignAlways, TMakeDialog makeDialog) {
     RefreshData(true);
     const CPackedGridList& unionGrids = m_document->GetUnionGrids();
     const std::unique_ptr<CCondition> clone = condition.Clone();
     bool changed = false;
     {
-        TDialog dlg(static_cast<TCondition*>(clone.get()), &unionGrids, unionGrids.GetCount(), this);
-        if (dlg.exec() == QDialog::Accepted) changed = HandBackCondition(*m_document, condition, *clone, assignAlways);
+        const auto dlg = makeDialog(static_cast<TCondition*>(clone.get()), &unionGrids, unionGrids.GetCount());
+        if (dlg->exec() == QDialog::Accepted) changed = HandBackCondition(*m_document, condition, *clone, assignAlways);
     }
     if (changed) RefreshData(false);
 }
 
 void CKorvellaDlg::OnFilterSigns() {
-    EditCondition<CDialogCondition1X2>(m_document->GetCondition1X2(), false);
+    EditCondition(m_document->GetCondition1X2(), false,
+                  [this](CCondition1X2* clone, const CPackedGridList* grids, int32_t count) {
+                      return std::make_unique<CDialogCondition1X2>(clone, grids, count, this);
+                  });
 }
 
 void CKorvellaDlg::OnFilterCombinations() {
-    EditCondition<CDialogConditionCombi1X2>(m_document->GetConditionCombi1X2(), false);
+    EditCondition(m_document->GetConditionCombi1X2(), false,
+                  [this](CConditionCombi1X2* clone, const CPackedGridList* grids, int32_t count) {
+                      return std::make_unique<CDialogConditionCombi1X2>(clone, grids, count, this);
+                  });
 }
 
-// Opens the preferences condition dialog (being written).
-void CKorvellaDlg::OnFilterPreferences() {}
+void CKorvellaDlg::OnFilterPreferences() {
+    EditCondition(m_document->GetConditionPrefered(), true,
+                  [this](CConditionPrefered* clone, const CPackedGridList* grids, int32_t count) {
+                      return std::make_unique<CDialogConditionPrefered>(m_document.get(), clone, grids, count,
+                                                                        m_teamNames, m_generatorGrid, this);
+                  });
+}
+
 // Opens the odds condition dialog (not written yet).
 void CKorvellaDlg::OnFilterOdds() {}
 // Opens the grid-set condition dialog (not written yet).
@@ -262,10 +284,21 @@ void CKorvellaDlg::OnFinalise() {
     RefreshData(false);
 }
 
-// Reduces first; the coupon preview (being written) opens on the multiple grids when there
-// are any, else on the reduced single grids, printing at its first paint when asked.
-void CKorvellaDlg::ShowCoupons(int) {
-    ReduceFirst();
+void CKorvellaDlg::ShowCoupons(int print) {
+    const int32_t played = ReduceFirst() ? GetPlayedCount() : 0;
+    std::unique_ptr<CDialogListGrid> preview;
+    if (const CGridList& multiples = m_document->GetMultipleList(); multiples.GetCount() >= 1) {
+        preview = std::make_unique<CDialogListGrid>(multiples.Data(), multiples.GetCount(), m_teamNames, this);
+    } else if (played >= 1) {
+        const CPackedGridList& reduced = m_document->GetReducedList();
+        preview = std::make_unique<CDialogListGrid>(reduced.Data(), std::min(played, reduced.GetCount()),
+                                                    m_teamNames, this);
+    } else {
+        return;
+    }
+    preview->SetPrintOnFirstPaint(print != 0);
+    preview->SetPrintSettingsLocked(GetDisallowPrintEdit());
+    preview->exec();
 }
 
 void CKorvellaDlg::OnRecombineMultiples() {
@@ -286,8 +319,16 @@ void CKorvellaDlg::OnRecombineMultiples() {
 void CKorvellaDlg::OnTest() {}
 // Opens the multiple players dialog (not written yet).
 void CKorvellaDlg::OnMultiplePlayers() {}
-// Opens the grid editor on the final multiple grids (being written).
-void CKorvellaDlg::OnEditFinalGrids() {}
+void CKorvellaDlg::OnEditFinalGrids() {
+    // The menu entry is greyed without a reduction: the stage is never computed here.
+    if (GetPlayedCount() < 1) return;
+    m_document->GetMultipleGrids();
+    CDialogGridEditor dlg(m_document->GetMultipleList(), *m_teamNames, this);
+    dlg.SetMultipleGrids(true);
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_document->SetFinalGrids(CloneGridArray(dlg.GetGrids()));
+    RefreshData(false);
+}
 void CKorvellaDlg::OnSignDistribution() {
     CDialogSignDistribution dlg(&m_document->GetSignDistribution(), m_teamNames, "", this);
     dlg.exec();

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "coupons/coupon_preview_dialog.h"
+#include "dialogs/grid_editor_dialog.h"
 #include "dialogs/percentage_generator_dialog.h"
 #include <QMenuBar>
 #include "app/main_menus.h"
@@ -394,7 +396,7 @@ TEST_F(KorvellaFinalCommandsTest, FilterDialogGivesBackOnlyAChange) {
         Action action;
         bool dropped;
     } cases[] = {{1096, kCancel, false}, {1096, kOkUnchanged, false}, {1096, kOkChanged, true},
-                 {1097, kCancel, false}, {1097, kOkUnchanged, false}};
+                 {1097, kCancel, false}, {1097, kOkUnchanged, false}, {1098, kCancel, false}};
     Open();
     Trebles(3);
     for (const auto& c : cases) {
@@ -489,6 +491,65 @@ TEST_F(KorvellaFinalCommandsTest, EnhanceAfterAnEngineReduction) {
     ASSERT_TRUE(Doc().HasReducedGrids());
     EXPECT_LE(Doc().GetReducedCount(), before);
     EXPECT_EQ(Text(1005), std::to_string(Doc().GetReducedCount()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KorvellaFinalCommandsTest, CouponsShowTheFinalGrids) {
+    Open();
+    CModalCloser closer;
+    std::vector<int> shown;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* preview = qobject_cast<CDialogListGrid*>(w)) shown.push_back(preview->GetGridCount());
+    };
+    // Nothing to show on an empty generator grid: the reduction leaves no grid.
+    Press(1373);
+    dlg->RunCommand(32781);
+    EXPECT_TRUE(shown.empty());
+
+    // View reduces first.
+    for (int m = 0; m < GetNbMatch(); ++m) Generator().SetSignSet(m, SIGN_1);
+    Trebles(4);
+    Press(1088);
+    dlg->GetControl<QSlider>(1085)->setValue(95);
+    box.shown.clear();
+    Press(1021);
+    ASSERT_TRUE(Doc().HasReducedGrids());
+    const int32_t reduced = Doc().GetReducedCount();
+    ASSERT_EQ(shown, std::vector<int>{reduced});
+
+    dlg->RunCommand(32813);
+    const int32_t multiples = Doc().GetMultipleCount();
+    Press(1021);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], multiples > 0 ? multiples : reduced);
+}
+
+TEST_F(KorvellaFinalCommandsTest, GridEditorOnTheFinalGrids) {
+    Open();
+    Trebles(3);
+    Press(1001);
+    const int32_t played = dlg->GetPlayedCount();
+    ASSERT_GT(played, 1);
+    CModalCloser closer;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* confirm = FindControl<QAbstractButton>(w, CDialogGridEditor::IDC_CHECK_DELETE_CONFIRMATION))
+            confirm->setChecked(false);
+        FindControl<QAbstractButton>(w, CDialogGridEditor::ColumnButtonId(0))->click();
+        FindControl<QAbstractButton>(w, IDOK)->click();
+    };
+    dlg->RunCommand(32852);
+    ASSERT_EQ(closer.titles.size(), 1u);
+    EXPECT_EQ(Doc().GetMultipleCount(), played - 1);
+    EXPECT_EQ(Doc().GetReducedCount(), played);
+
+    // The added grids: Cancel keeps them as they were.
+    closer.onModal = nullptr;
+    Press(1102);
+    EXPECT_EQ(closer.titles.size(), 2u);
+    EXPECT_EQ(Doc().GetAddedCount(), -1);
 }
 
 }  // namespace
