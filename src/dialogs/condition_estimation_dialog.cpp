@@ -9,13 +9,13 @@
 #include <QTreeWidget>
 #include <QHeaderView>
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "dialogs/estimator_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/lotofoot_client.h"
+#include "infra/text_exports.h"
 #include "model/grid_info.h"
 #include "platform/message_box.h"
 
@@ -40,15 +40,9 @@ constexpr const char* kWarning =
     "exact. De plus, entre le moment où votre pronostic est effectué et la fin de validation, la répartition "
     "du site Marvessa peut être amenée à changer. ";
 
-std::string Format(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 std::string RankLabel(int rank) {
     const int n = GetNbMatch();
-    return Format("%i/%i", n - rank, n);
+    return FormatText("%i/%i", {n - rank, n});
 }
 
 }  // namespace
@@ -127,37 +121,40 @@ CDialogConditionEstimation::CDialogConditionEstimation(const CLotoFootClient* cl
     // The commands, in a column right of the list.
     const int right = listBox.right() + du.X(10), columnWidth = du.X(110);
     int y = listBox.top();
-    auto place = [&](QWidget* w, int heightUnits, int gapUnits) {
-        w->setGeometry(right, y, columnWidth, du.Y(heightUnits));
-        y += du.Y(heightUnits + gapUnits);
-    };
-    auto* percentages = new QRadioButton(QStringLiteral("Pourcentages"), this);
-    SetControlId(percentages, IDC_RADIO_PERCENTAGES);
-    place(percentages, 10, 2);
-    auto* counts = new QRadioButton(QStringLiteral("Nombre de grilles"), this);
-    SetControlId(counts, IDC_RADIO_COUNTS);
-    place(counts, 10, 8);
-    auto* apply = new QPushButton(QStringLiteral("Appliquer les filtres"), this);
-    SetControlId(apply, IDC_BUTTON_FILTER_GRID);
-    place(apply, 14, 3);
-    auto* count = new QLabel(this);
-    SetControlId(count, IDC_STATIC_NB_GRID);
-    count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    count->setAlignment(Qt::AlignCenter);
-    place(count, 14, 12);
-    auto* estimator = new QPushButton(QStringLiteral("Estimateur de rapports"), this);
-    SetControlId(estimator, IDC_BUTTON_ESTIMATOR);
-    place(estimator, 14, 3);
-    auto* repartition = new QPushButton(QStringLiteral("Voir la répartition"), this);
-    SetControlId(repartition, IDC_BUTTON_REPARTITION);
-    place(repartition, 14, 3);
-    auto* update = new QPushButton(QStringLiteral("Mettre à jour"), this);
-    SetControlId(update, IDC_BUTTON_UPDATE);
-    place(update, 14, 2);
-    auto* date = new QLabel(this);
-    SetControlId(date, IDC_STATIC_DATE);
-    date->setAlignment(Qt::AlignCenter);
-    place(date, 10, 0);
+    // Each control of the column: its kind, id, text, height and the gap after it (units).
+    enum class Kind { Radio, Button, Count, Date };
+    const struct {
+        Kind kind;
+        int id;
+        const char* text;
+        int height, gap;
+    } column[] = {{Kind::Radio, IDC_RADIO_PERCENTAGES, "Pourcentages", 10, 2},
+                  {Kind::Radio, IDC_RADIO_COUNTS, "Nombre de grilles", 10, 8},
+                  {Kind::Button, IDC_BUTTON_FILTER_GRID, "Appliquer les filtres", 14, 3},
+                  {Kind::Count, IDC_STATIC_NB_GRID, "", 14, 12},
+                  {Kind::Button, IDC_BUTTON_ESTIMATOR, "Estimateur de rapports", 14, 3},
+                  {Kind::Button, IDC_BUTTON_REPARTITION, "Voir la répartition", 14, 3},
+                  {Kind::Button, IDC_BUTTON_UPDATE, "Mettre à jour", 14, 2},
+                  {Kind::Date, IDC_STATIC_DATE, "", 10, 0}};
+    for (const auto& c : column) {
+        QWidget* w = nullptr;
+        const QString text = QString::fromUtf8(c.text);
+        if (c.kind == Kind::Radio) {
+            w = new QRadioButton(text, this);
+        } else if (c.kind == Kind::Button) {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            w = button;
+        } else {
+            auto* label = new QLabel(this);
+            label->setAlignment(Qt::AlignCenter);
+            if (c.kind == Kind::Count) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            w = label;
+        }
+        SetControlId(w, c.id);
+        w->setGeometry(right, y, columnWidth, du.Y(c.height));
+        y += du.Y(c.height + c.gap);
+    }
 
     auto* warning = new QLabel(QString::fromUtf8(kWarning), this);
     warning->setWordWrap(true);
@@ -173,14 +170,17 @@ CDialogConditionEstimation::CDialogConditionEstimation(const CLotoFootClient* cl
     ok->setGeometry(cancel->x() - du.X(6) - button.width(), buttonsTop, button.width(), button.height());
     setFixedSize(width, buttonsTop + button.height() + du.Y(7));
 
-    for (QPushButton* b : {apply, estimator, repartition, update, cancel}) b->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     ok->setDefault(true);
-    connect(percentages, &QRadioButton::clicked, this, &CDialogConditionEstimation::ShowList);
-    connect(counts, &QRadioButton::clicked, this, &CDialogConditionEstimation::ShowList);
-    connect(apply, &QPushButton::clicked, this, &CDialogConditionEstimation::OnButtonFilterGrid);
-    connect(estimator, &QPushButton::clicked, this, &CDialogConditionEstimation::OnButtonEstimator);
-    connect(repartition, &QPushButton::clicked, this, &CDialogConditionEstimation::OnButtonRepartition);
-    connect(update, &QPushButton::clicked, this, &CDialogConditionEstimation::OnButtonUpdate);
+    for (int id : {IDC_RADIO_PERCENTAGES, IDC_RADIO_COUNTS})
+        connect(GetControl<QRadioButton>(id), &QRadioButton::clicked, this, &CDialogConditionEstimation::ShowList);
+    const std::pair<int, void (CDialogConditionEstimation::*)()> commands[] = {
+        {IDC_BUTTON_FILTER_GRID, &CDialogConditionEstimation::OnButtonFilterGrid},
+        {IDC_BUTTON_ESTIMATOR, &CDialogConditionEstimation::OnButtonEstimator},
+        {IDC_BUTTON_REPARTITION, &CDialogConditionEstimation::OnButtonRepartition},
+        {IDC_BUTTON_UPDATE, &CDialogConditionEstimation::OnButtonUpdate}};
+    for (const auto& [id, handler] : commands)
+        connect(GetControl<QPushButton>(id), &QPushButton::clicked, this, handler);
     connect(ok, &QPushButton::clicked, this, &CDialogConditionEstimation::accept);
     connect(cancel, &QPushButton::clicked, this, &CDialogConditionEstimation::reject);
 }
@@ -306,7 +306,7 @@ void CDialogConditionEstimation::ShowList() {
             const int32_t number = m_estimator.GetClassCount(c, r);
             std::string text = "-";
             if (number != 0 && kept != 0)
-                text = percentages ? Format("%.1f%%", number * 100.0 / kept) : Format("%i", number);
+                text = percentages ? FormatText("%.1f%%", {number * 100.0 / kept}) : FormatText("%i", {number});
             SetReportText(m_list, c, column, text);
         }
         // Every rank's figures read as a first-rank amount: "Personne" when nobody else wins.
@@ -350,8 +350,8 @@ void CDialogConditionEstimation::OnButtonUpdate() {
         AfxMessageBox("La répartition a été mise à jour avec succès");
         SetLastCount(-1);
     } else {
-        AfxMessageBox(Format("La répartition n'a pas subi de modification depuis le dernier téléchargement du %s",
-                             condition->GetDate().c_str()));
+        AfxMessageBox(FormatText("La répartition n'a pas subi de modification depuis le dernier téléchargement du %s",
+                                 {condition->GetDate()}));
     }
     condition->UpdateDistribution(*m_record);
     ExchangeData(false);

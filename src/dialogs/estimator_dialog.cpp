@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cstdio>
 
 #include "infra/display_scales.h"
+#include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "model/grid_info.h"
 #include "platform/message_box.h"
@@ -56,16 +56,6 @@ std::string GetReportText(const QTreeWidget* list, int row, int column) {
     if (row < 0 || row >= list->topLevelItemCount()) return {};
     return list->topLevelItem(row)->text(column).toStdString();
 }
-
-namespace {
-
-std::string Format(const char* format, auto... values) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
-}  // namespace
 
 // ---- CDialogWinningsEstimator ----
 
@@ -178,11 +168,11 @@ void CDialogWinningsEstimator::OnInitDialog() {
     const CRepartition repartition = m_record->GetRepartition(true);
     m_repartitionList->clear();
     for (int m = 0; m < n; ++m) {
-        SetReportText(m_repartitionList, m, 0, Format("%i.", m + 1));
-        for (int k = 0; k < 3; ++k) SetReportText(m_repartitionList, m, k + 1, Format("%.0f%%", repartition.Get(m, k)));
+        SetReportText(m_repartitionList, m, 0, FormatText("%i.", {m + 1}));
+        for (int k = 0; k < 3; ++k) SetReportText(m_repartitionList, m, k + 1, FormatText("%.0f%%", {repartition.Get(m, k)}));
     }
     m_estimatesList->clear();
-    for (int i = 0; i < RankRows(); ++i) SetReportText(m_estimatesList, i, 1, Format("%i sur %i", n - i, n));
+    for (int i = 0; i < RankRows(); ++i) SetReportText(m_estimatesList, i, 1, FormatText("%i sur %i", {n - i, n}));
     UpdateEstimation();
 }
 

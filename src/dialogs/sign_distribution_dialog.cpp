@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 
 #include "model/grid.h"
 #include "model/repartition.h"
 #include "infra/display_scales.h"
+#include "infra/text_exports.h"
 #include "platform/message_box.h"
 #include "ui/match_list_panel.h"
 
@@ -56,14 +56,13 @@ void CSignDistributionChart::Draw(QPainter& dc) {
             dc.fillRect(QRect(x0, top + 1, length, height), colour);
             dc.fillRect(QRect(x0 + length, top + 1, kColumnWidth - length, height), white);
 
-            char text[32];
-            std::snprintf(text, sizeof text, "%1.1f%%", v);
+            const std::string text = FormatText("%1.1f%%", {v});
             const bool inside = v >= 50;
             dc.setPen(inside ? white : black);
             dc.setBackground(inside ? colour : white);
             const int x = inside ? x0 + 4 : x0 + length + 4;
             const QRect box(x, top + 1, x0 + kColumnWidth - x, height);
-            dc.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromLatin1(text));
+            dc.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(text));
         }
     }
 }

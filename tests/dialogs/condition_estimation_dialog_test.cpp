@@ -259,6 +259,15 @@ TEST_F(ConditionEstimationDialogTest, UpdateDownloadsTheDrawIntoTheRecord) {
               "connection internet");
     EXPECT_EQ(record.GetRepartitionText(), draw.repartition);
 
+    // An answer that the record refuses halfway leaves it as it was too.
+    session.response.body = "<grid><timestamp>9</timestamp><downloadDate>11/01/2027 08:00</downloadDate>"
+                            "<id>42</id></grid>";
+    Click(d.get(), D::IDC_BUTTON_UPDATE);
+    ASSERT_EQ(box.shown.size(), 2u);
+    EXPECT_EQ(box.shown[1].text, box.shown[0].text);
+    EXPECT_EQ(record.GetDownloadDate(), "10/01/2027 09:30");
+    box.shown.erase(box.shown.begin());
+
     // The same draw again.
     Click(d.get(), D::IDC_BUTTON_FILTER_GRID);
     Answer(200, draw);
@@ -282,7 +291,7 @@ TEST_F(ConditionEstimationDialogTest, UpdateDownloadsTheDrawIntoTheRecord) {
     EXPECT_EQ(Text(d.get(), D::IDC_STATIC_DATE), "11/01/2027 18:00");
     EXPECT_EQ(Text(d.get(), D::IDC_STATIC_NB_GRID), "---");
     EXPECT_EQ(Text(d.get(), D::MinEditId(3)), "40");
-    EXPECT_EQ(session.requests, 3);
+    EXPECT_EQ(session.requests, 4);
 
     // The record keeps the download even when the dialog is cancelled.
     Click(d.get(), IDCANCEL);
