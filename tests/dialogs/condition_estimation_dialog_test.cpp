@@ -122,7 +122,7 @@ TEST_F(ConditionEstimationDialogTest, OpensWithTheRanksOfTheGame) {
         EXPECT_EQ(Text(d.get(), D::MinEditId(0)), "1");
         EXPECT_EQ(Text(d.get(), D::MaxEditId(0)), "100000");
         EXPECT_FALSE(Enabled(*d, D::MinEditId(0)));
-        if (c.n == 15) Screenshot(d.get(), "condition_estimation_dialog");
+        Screenshot(d.get(), "condition_estimation_dialog_" + std::to_string(c.n));
     }
 }
 
