@@ -451,6 +451,9 @@ TEST_F(KorvellaFinalCommandsTest, DisplaySettingsChangeTheNumberOfMatches) {
 
 TEST_F(KorvellaFinalCommandsTest, OtherPriceAndParameters) {
     Open();
+    Trebles(2);
+    Press(1001);
+    const int32_t reduced = Doc().GetReducedCount();
     CModalCloser closer;
     closer.onModal = [&](QWidget* w) {
         if (auto* edit = w->findChild<QLineEdit*>()) {
@@ -459,9 +462,6 @@ TEST_F(KorvellaFinalCommandsTest, OtherPriceAndParameters) {
         }
         FindControl<QAbstractButton>(w, IDOK)->click();
     };
-    Trebles(2);
-    Press(1001);
-    const int32_t reduced = Doc().GetReducedCount();
     dlg->RunCommand(32881);
     EXPECT_FLOAT_EQ(GetGridPrice(), 0.3f);
     EXPECT_EQ(Text(1390), FormatText("%1.1f", {reduced * static_cast<double>(0.3f)}));
@@ -499,11 +499,16 @@ namespace {
 
 TEST_F(KorvellaFinalCommandsTest, CouponsShowTheFinalGrids) {
     Open();
-    CModalCloser closer;
+    // Closes the previews only: the reduction's progress window must run to its end.
     std::vector<int> shown;
-    closer.onModal = [&](QWidget* w) {
-        if (auto* preview = qobject_cast<CDialogListGrid*>(w)) shown.push_back(preview->GetGridCount());
-    };
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<CDialogListGrid*>(QApplication::activeModalWidget())) {
+            shown.push_back(preview->GetGridCount());
+            preview->close();
+        }
+    });
+    closer.start(10);
     // Nothing to show on an empty generator grid: the reduction leaves no grid.
     Press(1373);
     dlg->RunCommand(32781);
