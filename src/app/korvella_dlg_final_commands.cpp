@@ -12,6 +12,7 @@
 #include "coupons/coupon_preview_dialog.h"
 #include "dialogs/condition_1x2_dialog.h"
 #include "dialogs/condition_combi_dialog.h"
+#include "dialogs/condition_estimation_dialog.h"
 #include "dialogs/condition_prefered_dialog.h"
 #include "dialogs/estimator_dialog.h"
 #include "dialogs/grid_editor_dialog.h"
@@ -21,6 +22,7 @@
 #include "infra/import_export.h"
 #include "infra/registry_settings.h"
 #include "infra/text_exports.h"
+#include "infra/lotofoot_client.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"
 #include "model/systems_library.h"
@@ -121,8 +123,16 @@ bool CKorvellaDlg::RecordFiltersAvailable() {
 }
 
 void CKorvellaDlg::OnFilterEstimation() {
-    RecordFiltersAvailable();
-    // The estimation condition dialog (being written) opens here, disabled when unavailable.
+    const bool enabled = RecordFiltersAvailable();
+    const CPackedGridList& unionGrids = m_document->GetUnionGrids();
+    CConditionEstimation& condition = m_document->GetConditionEstimation();
+    const std::unique_ptr<CCondition> clone = condition.Clone();
+    {
+        CDialogConditionEstimation dlg(m_serverClient.get(), static_cast<CConditionEstimation*>(clone.get()),
+                                       &unionGrids, unionGrids.GetCount(), &m_document->GetGridInfo(),
+                                       enabled ? 1 : 0, this);
+        if (dlg.exec() == QDialog::Accepted) HandBackCondition(*m_document, condition, *clone, true);
+    }
     RefreshData(false);
 }
 

@@ -231,11 +231,21 @@ TEST_F(KorvellaFinalCommandsTest, SystemsListFollowsTheLibraryAndThePrice) {
 TEST_F(KorvellaFinalCommandsTest, RecordFiltersSayWhyTheyAreUnavailable) {
     Open();
     box.shown.clear();
+    CModalCloser closer;
     dlg->RunCommand(1105);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].text, dlg->GetText("MESSAGE_FILTER_USAGE_CONDITION"));
+    // The dialog still opens, to be read only.
+    EXPECT_EQ(closer.titles.size(), 1u);
+    EXPECT_FALSE(Doc().HasRecordFilters());
 
     Doc().GetGridInfo().SetAll(12, 0, "Stoto", "Stoto 12", 13, 1.0f, "", "", "", "", 0, "");
+    box.shown.clear();
+    dlg->RunCommand(1105);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "The filter on Winings Estimation is only available for French Loto Foot game.");
+    EXPECT_EQ(closer.titles.size(), 2u);
+
     box.shown.clear();
     dlg->RunCommand(1106);
     ASSERT_EQ(box.shown.size(), 1u);
