@@ -18,6 +18,7 @@
 #include "dialogs/grid_editor_dialog.h"
 #include "dialogs/percentage_generator_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
+#include "final/export_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
 #include "infra/registry_settings.h"
@@ -373,8 +374,10 @@ void CKorvellaDlg::OnExportCoupons() {
     ExportText("Korvella (ASCII, bulletins)", "bulletins.txt", &CSystemDocument::ExportCouponsText);
 }
 
-// Opens the export dialog (not written yet).
-void CKorvellaDlg::OnExportAdvanced() {}
+void CKorvellaDlg::OnExportAdvanced() {
+    CDialogExportSystem dlg(*m_document, GetLastFolder(), this);
+    dlg.exec();
+}
 
 // ---- LiveScore and server ----
 
