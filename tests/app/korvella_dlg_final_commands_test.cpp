@@ -16,6 +16,7 @@
 #include "app/main_menus.h"
 #include "infra/text_exports.h"
 #include "ui/grid_display_dialog.h"
+#include "ui/reductor_dialogs.h"
 #include "dialogs/condition_1x2_dialog.h"
 #include <QComboBox>
 #include "korvella_dlg_fixture.h"
@@ -565,6 +566,39 @@ TEST_F(KorvellaFinalCommandsTest, GridEditorOnTheFinalGrids) {
     Press(1102);
     EXPECT_EQ(closer.titles.size(), 2u);
     EXPECT_EQ(Doc().GetAddedCount(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KorvellaFinalCommandsTest, CancelledReductionOffersComputeAgain) {
+    Open();
+    Trebles(5);
+    Press(1088);
+    dlg->GetControl<QSlider>(1085)->setValue(90);
+    // Cancel as soon as the progress window lets events through.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* progress = dlg->findChild<CDialogReductorEngine*>()) progress->OnCancel();
+    });
+    cancel.start(0);
+    Press(1001);
+    cancel.stop();
+    EXPECT_FALSE(Doc().HasReducedGrids());
+    EXPECT_EQ(Text(1005), "---");
+    EXPECT_TRUE(dlg->GetControl<QAbstractButton>(1001)->isEnabled());
+    EXPECT_EQ(dlg->findChild<CDialogReductorEngine*>(), nullptr);
+
+    // Finalise reduces first; cancelled, it goes no further.
+    cancel.start(0);
+    dlg->RunCommand(1099);
+    cancel.stop();
+    EXPECT_FALSE(Doc().HasReducedGrids());
+
+    Press(1001);
+    EXPECT_TRUE(Doc().HasReducedGrids());
+    EXPECT_FALSE(dlg->GetControl<QAbstractButton>(1001)->isEnabled());
 }
 
 }  // namespace
