@@ -2,11 +2,10 @@
 // reduction, the list of precomputed systems, the final-system dialogs, the exports, the
 // live scores, the price, the options and the help pages.
 #include <QApplication>
-#include <algorithm>
-#include <QHeaderView>
-#include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "app/korvella_dlg.h"
 #include "coupons/coupon_preview_dialog.h"
@@ -22,8 +21,8 @@
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
 #include "infra/registry_settings.h"
-#include "infra/text_exports.h"
 #include "infra/lotofoot_client.h"
+#include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"
 #include "model/systems_library.h"
@@ -55,6 +54,7 @@ void CKorvellaDlg::OpenGridEditor() {
     m_document->SetAddedGrids(CloneGridArray(dlg.GetGrids()));
     RefreshData(false);
 }
+
 void CKorvellaDlg::OnPercentages() {
     m_document->DevelopAddedGrids();
     CDialogGeneratorPercentage dlg(m_document->GetGridInfo(), this);
@@ -117,8 +117,7 @@ bool CKorvellaDlg::RecordFiltersAvailable() {
         Message(GetText("MESSAGE_FILTER_USAGE_CONDITION"), MB_ICONINFORMATION);
         return false;
     }
-    if (!record.GetRepartitionText().empty() && (record.GetType() == "LF7" || record.GetType() == "LF15"))
-        return true;
+    if (IsLotoFootRecord(record)) return true;
     Message(GetText("MESSAGE_FILTER_ONLY_LOTOFOOT"), MB_ICONINFORMATION);
     return false;
 }
