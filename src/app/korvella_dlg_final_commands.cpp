@@ -17,6 +17,7 @@
 #include "dialogs/grid_editor_dialog.h"
 #include "dialogs/percentage_generator_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
+#include "final/finalise_dialog.h"
 #include "final/export_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
@@ -288,9 +289,19 @@ void CKorvellaDlg::FillSystemsList() {
 
 // ---- Final system ----
 
-// Reduces first, then opens the finalise dialog (not written yet).
 void CKorvellaDlg::OnFinalise() {
     if (!ReduceFirst()) return;
+    {
+        CDialogFinaliseGrid dlg(m_document->GetReducedFromGrid(), m_document->GetReducedList(),
+                                std::min(GetPlayedCount(), m_document->GetReducedCount()),
+                                &m_document->GetMultipleList(), m_document->GetMultipleCount(), *m_teamNames, this);
+        if (dlg.exec() == QDialog::Accepted && dlg.HasWorkingCopy()) {
+            const int32_t count = dlg.GetWorkingCount();
+            m_document->SetFinalGrids(dlg.TakeWorkingCopy());
+            m_document->GetReducedFromGrid().Assign(dlg.GetGeneratorCopy());
+            if (count <= 0) m_document->InvalidateReduced();
+        }
+    }
     RefreshData(false);
 }
 

@@ -599,6 +599,14 @@ TEST_F(KorvellaFinalCommandsTest, CancelledReductionOffersComputeAgain) {
     Press(1001);
     EXPECT_TRUE(Doc().HasReducedGrids());
     EXPECT_FALSE(dlg->GetControl<QAbstractButton>(1001)->isEnabled());
+
+    // Reduced now: Finalise opens its dialog, and a Cancel keeps the system as it was.
+    const int32_t reduced = Doc().GetReducedCount(), multiples = Doc().GetMultipleCount();
+    CModalCloser closer;
+    dlg->RunCommand(1099);
+    EXPECT_EQ(closer.titles.size(), 1u);
+    EXPECT_EQ(Doc().GetReducedCount(), reduced);
+    EXPECT_EQ(Doc().GetMultipleCount(), multiples);
 }
 
 }  // namespace
