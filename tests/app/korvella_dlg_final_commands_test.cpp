@@ -207,6 +207,7 @@ TEST_F(KorvellaFinalCommandsTest, SystemsListFollowsTheLibraryAndThePrice) {
     EXPECT_EQ(list->headerItem()->text(0).toStdString(), "Nbr treble");
     EXPECT_EQ(list->headerItem()->text(3).toStdString(), "System cost");
     EXPECT_EQ(list->columnWidth(2), 83);
+    SaveScreenshot(*dlg, "korvella_systems_list.png");
 
     dlg->RunCommand(32861);  // 0.1 per grid
     const auto cheap = ListRows();
