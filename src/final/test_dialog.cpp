@@ -152,7 +152,7 @@ void CDialogTestGrid::BuildControls() {
     const int listsX = margin + groupWidth + gap;
     const int listsTop = top + buttonHeight + du.Y(2);
     const int listHeight = kRows * kRowHeight + 4;
-    const int labelWidth = DisplayWidth(30) + 4, gridWidth = DisplayWidth(58) + 4;
+    const int labelWidth = DisplayWidth(42) + 4, gridWidth = DisplayWidth(70) + 4;
     auto* labelsButton = new QPushButton(QStringLiteral("n'"), this);
     SetControlId(labelsButton, IDC_BUTTON_LABELS);
     labelsButton->setFocusPolicy(Qt::NoFocus);
@@ -181,7 +181,7 @@ void CDialogTestGrid::BuildControls() {
 
     // The counts, the winnings and the follow-up views.
     const int rightX = listsRight + gap;
-    const int rightWidth = std::max(DisplayWidth(49) * 2, DisplayWidth(90)) + 24;
+    const int rightWidth = std::max(DisplayWidth(49) * 2 + 24, du.X(116));
     auto* test = new QPushButton(this);
     SetControlId(test, IDC_BUTTON_TEST);
     test->setDefault(true);
