@@ -19,6 +19,7 @@
 #include "dialogs/sign_distribution_dialog.h"
 #include "final/finalise_dialog.h"
 #include "final/export_dialog.h"
+#include "final/winnings_distribution_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
 #include "infra/registry_settings.h"
@@ -354,8 +355,11 @@ void CKorvellaDlg::OnSignDistribution() {
     CDialogSignDistribution dlg(&m_document->GetSignDistribution(), m_teamNames, "", this);
     dlg.exec();
 }
-// Opens the winnings distribution dialog (not written yet).
-void CKorvellaDlg::OnWinningsDistribution() {}
+void CKorvellaDlg::OnWinningsDistribution() {
+    CDialogWinningsDistribution dlg(m_document->GetReducedList(), GetPlayedCount(), m_document->GetMultipleList(),
+                                    m_document->GetMultipleCount(), m_document->GetGridInfo(), this);
+    dlg.exec();
+}
 
 void CKorvellaDlg::ExportText(const std::string& typeText, const std::string& fileName,
                               void (CSystemDocument::*write)(CFile&)) {
