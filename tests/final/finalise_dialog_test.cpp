@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "dialogs/dialog_fixture.h"
+#include "final/distinct_singles.h"
 #include "dialogs/grid_editor_dialog.h"
 #include "model/team_names.h"
 #include "ui/grid_sign_editor.h"
@@ -23,16 +24,7 @@ protected:
         generator.ParseText("1,N,2,1");
     }
 
-    // Distinct single grids: grid g writes g in base 3 over the matches.
-    void MakeReduced(int count) {
-        reduced = CPackedGridList::MakeEmpty();
-        for (int g = 0; g < count; ++g) {
-            CPackedGrid p;
-            int v = g;
-            for (int m = 0; m < kMaxMatches; ++m, v /= 3) p.SetSign(m, m < GetNbMatch() ? static_cast<uint8_t>(1 << (v % 3)) : SIGN_1);
-            reduced.Add(p);
-        }
-    }
+    void MakeReduced(int count) { reduced = finaltest::MakeDistinctSingles(count); }
     std::unique_ptr<D> Open(const CGridList* finalGrids = nullptr) {
         auto d = std::make_unique<D>(generator, reduced, reduced.GetCount(), finalGrids,
                                      finalGrids ? finalGrids->GetCount() : -1, names, nullptr);

@@ -6,6 +6,7 @@
 
 #include "coupons/coupon_preview_dialog.h"
 #include "dialogs/dialog_fixture.h"
+#include "final/distinct_singles.h"
 #include "model/team_names.h"
 
 namespace {
@@ -20,16 +21,7 @@ protected:
         MakeReduced(100);
     }
 
-    // Distinct single grids: grid g writes g in base 3 over the matches.
-    void MakeReduced(int count) {
-        reduced = CPackedGridList::MakeEmpty();
-        for (int g = 0; g < count; ++g) {
-            CPackedGrid p;
-            int v = g;
-            for (int m = 0; m < kMaxMatches; ++m, v /= 3) p.SetSign(m, m < GetNbMatch() ? static_cast<uint8_t>(1 << (v % 3)) : SIGN_1);
-            reduced.Add(p);
-        }
-    }
+    void MakeReduced(int count) { reduced = finaltest::MakeDistinctSingles(count); }
     std::unique_ptr<D> Open(const CGridList* finalGrids = nullptr) {
         auto d = std::make_unique<D>(players, names, reduced, reduced.GetCount(), finalGrids,
                                      finalGrids ? finalGrids->GetCount() : -1, nullptr);
