@@ -19,6 +19,7 @@
 #include "dialogs/sign_distribution_dialog.h"
 #include "final/finalise_dialog.h"
 #include "final/export_dialog.h"
+#include "final/test_dialog.h"
 #include "final/winnings_distribution_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
@@ -337,8 +338,15 @@ void CKorvellaDlg::OnRecombineMultiples() {
     RefreshData(false);
 }
 
-// Opens the test dialog on the final grids (not written yet).
-void CKorvellaDlg::OnTest() {}
+// Opens the test dialog on the final grids: the multiple grids when there are any, else the
+// reduced single grids; the coupon number of a grid follows the current coupon type.
+void CKorvellaDlg::OnTest() {
+    CDialogTestGrid dlg(*m_document, GetTestedGrids(*m_document), CDialogListGrid().GetGridsPerCoupon(), this);
+    dlg.SetResultGrid(&m_document->GetResultGrid());
+    dlg.exec();
+    RefreshData(false);
+}
+
 // Opens the multiple players dialog (not written yet).
 void CKorvellaDlg::OnMultiplePlayers() {}
 void CKorvellaDlg::OnEditFinalGrids() {
