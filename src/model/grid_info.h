@@ -67,6 +67,11 @@ public:
     CPackedGrid GetMostPlayedGrid() const;
     CPackedGrid GetLeastPlayedGrid() const;
 
+    // A LotoFoot draw of the server with its players' distribution.
+    bool IsLotoFootRecord() const {
+        return m_id != -1 && !m_repartition.empty() && (m_type == "LF7" || m_type == "LF15");
+    }
+
     int32_t GetId() const { return m_id; }
     void SetId(int32_t id) { m_id = id; }
     int32_t GetId715() const { return m_id715; }
