@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "dialogs/estimator_dialog.h"
+#include "final/analysis_dialog.h"
 #include "final/coupon_summary_dialogs.h"
 #include "final/tested_grids_export.h"
 #include "infra/display_scales.h"
@@ -362,8 +363,11 @@ void CDialogTestGrid::OnButtonMemMinus() {
     RedrawResult();
 }
 
-// The analysis of results and errors opens here once it is written.
-void CDialogTestGrid::OnButtonAnalysis() {}
+void CDialogTestGrid::OnButtonAnalysis() {
+    if (!m_result) return;
+    CDialogAnalysis dlg(m_doc, *m_result, this);
+    dlg.exec();
+}
 
 void CDialogTestGrid::OnButtonWinnings() {
     CGridInfo& record = m_doc.GetGridInfo();

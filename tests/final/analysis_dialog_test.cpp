@@ -1,10 +1,14 @@
 #include "final/analysis_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "final/test_dialog.h"
 #include "infra/display_scales.h"
 #include "model/document_fixture.h"
 
@@ -72,6 +76,23 @@ TEST_F(AnalysisDialogTest, TheColumnsFollowTheDisplayScale) {
     dlg.InitDialog();
     EXPECT_EQ(dlg.GetList()->columnWidth(0), 390);
     EXPECT_EQ(dlg.GetList()->columnWidth(1), 125);
+}
+
+TEST_F(AnalysisDialogTest, TheTestDialogOpensItOnItsResult) {
+    doc->GetResultGrid() = doctest::Grid("2N11");
+    CDialogTestGrid test(*doc, doc->GetDevelopedGeneratorGrids(), 1, 8);
+    test.show();
+    std::string title, finalised;
+    QTimer::singleShot(0, [&] {
+        auto* analysis = qobject_cast<CDialogAnalysis*>(QApplication::activeModalWidget());
+        ASSERT_NE(analysis, nullptr);
+        title = analysis->windowTitle().toStdString();
+        finalised = analysis->GetList()->topLevelItem(0)->text(1).toStdString();
+        analysis->accept();
+    });
+    FindControl<QPushButton>(&test, CDialogTestGrid::IDC_BUTTON_ANALYZE_RESULTS)->click();
+    EXPECT_EQ(title, "Analyse des résultats et des erreurs");
+    EXPECT_EQ(finalised, "2");
 }
 
 }  // namespace
