@@ -92,8 +92,8 @@ public:
     // index 0..2: the banner links 1 to 3; "" outside.
     std::string GetAdLink(int index) const;
 
-    // The agent, time-outs, retries and size bound of every request (tests shorten them;
-    // the dialog may add a pump).
+    // The agent, time-outs, retries and size bound of every request (tests shorten them).
+    // While a request waits, the program's windows repaint through the progress interface.
     HttpRequest& GetRequestOptions() { return m_options; }
 
 private:

@@ -294,6 +294,12 @@ TEST_F(ScoreboardTest, Screenshot) {
     const QImage shot = m_board.grab().toImage();
     EXPECT_EQ(shot.size(), CScoreboardCtrl::kBoardSize);
     shot.save(QString::fromStdString(testing::TempDir() + "scoreboard.png"));
+    // At another display scale the texts are written larger and fitted into the same board.
+    scaleX = scaleY = 6.0;
+    const QImage large = m_board.grab().toImage();
+    ResetDisplayScales();
+    EXPECT_EQ(large.size(), CScoreboardCtrl::kBoardSize);
+    large.save(QString::fromStdString(testing::TempDir() + "scoreboard_150.png"));
 }
 
 }  // namespace
