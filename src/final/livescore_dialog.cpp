@@ -10,8 +10,11 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "coupons/coupon_layouts.h"
+#include "coupons/coupon_preview_dialog.h"
 #include "dialogs/estimator_dialog.h"
 #include "final/scoreboard.h"
+#include "final/test_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/registry_settings.h"
 #include "infra/text_exports.h"
@@ -207,10 +210,6 @@ void CDialogLiveScore::BuildControls() {
             &CDialogLiveScore::OnButtonEstimator);
     connect(GetControl<QPushButton>(IDC_BUTTON_CONCOURS), &QPushButton::clicked, this,
             &CDialogLiveScore::OnButtonConcours);
-
-    // While a request waits, the windows repaint; clicks wait for the loop's next pass, so
-    // no other window opens in the middle of a request.
-    m_live.GetRequestOptions().pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 void CDialogLiveScore::OnInitDialog() {
@@ -293,7 +292,12 @@ void CDialogLiveScore::OnButtonConcours() {
     Paused([this] { RunConcoursDialog(); });
 }
 
-void CDialogLiveScore::RunTestDialog() {}
+void CDialogLiveScore::RunTestDialog() {
+    CDialogTestGrid dialog(*m_doc, GetTestedGrids(*m_doc), CreateCouponLayout(GetCouponType())->GetColumnCount(),
+                           this);
+    dialog.SetResultGrid(&m_doc->GetResultGrid());
+    dialog.exec();
+}
 
 void CDialogLiveScore::RunEstimatorDialog() {
     CDialogWinningsEstimator dialog(m_doc->GetGridInfo(), m_doc->GetResultGrid(), this);

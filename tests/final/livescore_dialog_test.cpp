@@ -16,6 +16,7 @@
 
 #include "dialogs/estimator_dialog.h"
 #include "final/scoreboard.h"
+#include "final/test_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/registry_settings.h"
 #include "model/grid.h"
@@ -87,10 +88,12 @@ public:
     using CDialogLiveScore::CDialogLiveScore;
     std::function<void()> onTest;
     int tests = 0;
+    bool realTestDialog = false;
 
 protected:
     void RunTestDialog() override {
         ++tests;
+        if (realTestDialog) CDialogLiveScore::RunTestDialog();
         if (onTest) onTest();
     }
 };
@@ -418,6 +421,25 @@ TEST_F(LiveScoreDialogTest, AnotherWindowOnTheLiveResultPausesTheRequestsUntilIt
     // Due long ago when the window closed: asked on the next pass, then at the period again.
     EXPECT_EQ(RequestTimes(), (std::vector<uint32_t>{0, 401020, 581020}));
     EXPECT_FALSE(dialog.IsRunning());
+}
+
+TEST_F(LiveScoreDialogTest, TheTestDialogOpensOnTheFinalGridsAndTheLiveResult) {
+    SetNbMatch(7);
+    CGridList grids;
+    grids.Add(CGrid());
+    m_doc.SetFinalGrids(std::move(grids));
+    m_doc.GetResultGrid().SetSignSet(0, SIGN_2);
+    CProbeDialog& dialog = Open();
+    dialog.realTestDialog = true;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* test = qobject_cast<CDialogTestGrid*>(QApplication::activeModalWidget());
+        opened = test != nullptr;
+        if (test) test->reject();
+    });
+    dialog.OnButtonTest();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(m_doc.GetResultGrid().GetSignSet(0), SIGN_2);
 }
 
 TEST_F(LiveScoreDialogTest, TheEstimatorOpensOnTheLiveResult) {
