@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTreeWidget>
@@ -271,6 +272,11 @@ void CKorvellaDlg::BuildTemplate() {
     auto* wanted = AddControl<QLineEdit>(1086, rx + 114, gy + 15, 44, 13);
     wanted->setValidator(new QIntValidator(0, 999999, wanted));
     for (int kind = 0; kind < 3; ++kind) AddControl<QRadioButton>(1381 + kind, rx, gy + kind * 12, 200, 12);
+    // Each set of radios is exclusive within itself only.
+    for (const auto& [first, last] : {std::pair{1016, 1019}, std::pair{1088, 1089}, std::pair{1381, 1383}}) {
+        auto* group = new QButtonGroup(this);
+        for (int id = first; id <= last; ++id) group->addButton(GetControl<QRadioButton>(id), id);
+    }
     AddControl<QPushButton>(1001, rx, g4 + 68, 170, 17);
     MakeCountFrame(AddControl<QLabel>(1192, kRight + kRightWidth - 76, g4 + 67, 68, 19));
     MakeValue(AddControl<QLabel>(1005, kRight + kRightWidth - 74, g4 + 71, 62, 10))->setAlignment(Qt::AlignCenter);
@@ -301,7 +307,9 @@ void CKorvellaDlg::BuildTemplate() {
 
     // Everything lives in one client widget under the menu bar.
     m_client = new QWidget(this);
-    for (QObject* child : children()) {
+    // A copy: moving a widget changes the list of children being walked.
+    const QObjectList kids = children();
+    for (QObject* child : kids) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && w != m_client) w->setParent(m_client);
     }
@@ -494,11 +502,12 @@ void CKorvellaDlg::ShowControl(int id, bool show) {
 
 void CKorvellaDlg::CheckControl(int id, bool check) {
     if (auto* b = GetControl<QAbstractButton>(id)) {
-        // Radios of one parent are exclusive: turn exclusivity off to clear them all.
-        const bool exclusive = b->autoExclusive();
-        b->setAutoExclusive(false);
+        // An exclusive group keeps one radio checked: lift it to set or clear any of them.
+        QButtonGroup* group = b->group();
+        const bool exclusive = group ? group->exclusive() : b->autoExclusive();
+        if (group) group->setExclusive(false); else b->setAutoExclusive(false);
         b->setChecked(check);
-        b->setAutoExclusive(exclusive);
+        if (group) group->setExclusive(exclusive); else b->setAutoExclusive(exclusive);
     }
 }
 

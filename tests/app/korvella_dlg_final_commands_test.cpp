@@ -170,6 +170,28 @@ TEST_F(KorvellaFinalCommandsTest, SettingsTakeEffectAtOnce) {
     EXPECT_EQ(Doc().GetEngine().GetWantedCount(), 5);
 }
 
+TEST_F(KorvellaFinalCommandsTest, EachRadioSetKeepsOneChoice) {
+    Open();
+    const std::vector<std::vector<int>> sets = {{1016, 1017, 1018, 1019}, {1088, 1089}, {1381, 1382, 1383}};
+    auto checkedOf = [&](const std::vector<int>& set) {
+        std::vector<int> checked;
+        for (int id : set)
+            if (dlg->GetControl<QAbstractButton>(id)->isChecked()) checked.push_back(id);
+        return checked;
+    };
+    Press(1018);
+    Press(1088);
+    Press(1383);
+    dlg->RefreshData(false);
+    for (const auto& set : sets) EXPECT_EQ(checkedOf(set).size(), 1u) << set.front();
+    EXPECT_EQ(checkedOf(sets[0]), std::vector<int>{1018});
+    EXPECT_EQ(checkedOf(sets[2]), std::vector<int>{1383});
+    // Pressing the choice already made keeps it on screen.
+    Press(1018);
+    EXPECT_EQ(checkedOf(sets[0]), std::vector<int>{1018});
+    EXPECT_EQ(checkedOf(sets[1]), std::vector<int>{1088});
+}
+
 TEST_F(KorvellaFinalCommandsTest, CoverageStepsStopAtTheirBounds) {
     Open();
     Press(1088);
