@@ -47,6 +47,11 @@ void CErrorAnalysis::AddRow(const std::string& name, int32_t value) {
 
 void CErrorAnalysis::AddTextRow(const std::string& name) { m_rows.push_back({name, false, 0}); }
 
+void CErrorAnalysis::AddCriterionRow(const std::string& name, bool passed, bool& failed) {
+    AddRow(name, passed ? 0 : GetNbMatch());
+    failed = failed || !passed;
+}
+
 void CErrorAnalysis::BuildBestGrids() {
     const int n = GetNbMatch();
     const CGrid& generator = m_doc.GetGeneratorGrid();
@@ -291,10 +296,7 @@ void CErrorAnalysis::AnalyseEstimation() {
         }
     }
     bool failed = false;
-    const auto row = [&](const std::string& name, bool passed) {
-        AddRow(name, passed ? 0 : n);
-        failed = failed || !passed;
-    };
+    const auto row = [&](const std::string& name, bool passed) { AddCriterionRow(name, passed, failed); };
     for (int k = 0; k < kRanks; ++k) {
         const std::string label = FormatText("%i sur %i", {n - k, n});
         if (condition.GetNoneSwitch(k)) row(FormatText("\t%s : Pas de gagnant", {label}), none[k]);
@@ -305,7 +307,7 @@ void CErrorAnalysis::AnalyseEstimation() {
     }
     if (failed) {
         m_min = std::max(m_min, 1);
-        m_max = std::max(m_max, n);
+        m_max = std::max(m_max, GetNbMatch());
     }
     AddTextRow("");
 }
@@ -333,10 +335,7 @@ void CErrorAnalysis::AnalyseContest() {
         meanMax = meanMax || counts.mean <= condition.GetMeanMax();
     }
     bool failed = false;
-    const auto row = [&](const std::string& name, bool ok) {
-        AddRow(name, ok ? 0 : n);
-        failed = failed || !ok;
-    };
+    const auto row = [&](const std::string& name, bool passed) { AddCriterionRow(name, passed, failed); };
     static const char* const kLabels[B::kBounds] = {
         "\tNombre de gagnants minimum à %i: %i",
         "\tNombre de gagnants maximum à %i: %i",
@@ -355,7 +354,7 @@ void CErrorAnalysis::AnalyseContest() {
         row(FormatText("\tMoyenne des résultats, maximum: %.2f", {condition.GetMeanMax()}), meanMax);
     if (failed) {
         m_min = std::max(m_min, 1);
-        m_max = std::max(m_max, n);
+        m_max = std::max(m_max, GetNbMatch());
     }
     AddTextRow("");
 }

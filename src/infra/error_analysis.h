@@ -44,6 +44,8 @@ public:
     int32_t GetUnsetCount() const { return m_unset; }
 
 private:
+    // A criterion of the estimation or contest filters: 0 when passed, else n.
+    void AddCriterionRow(const std::string& name, bool passed, bool& failed);
     int32_t AnalyseFinalisedPrediction();
     void AnalyseAddedGrids();
     void Analyse1X2();

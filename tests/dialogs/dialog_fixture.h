@@ -15,11 +15,25 @@
 #include "infra/text_manager.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"
+#include "model/grid_info.h"
 #include "platform/message_box.h"
 #include "ui/localised_dialog.h"
 #include "ui/spin_button_ctrl.h"
 
 namespace dialogtest {
+
+// A LotoFoot draw of n matches, n made the game's number, whose players favour "1" on even
+// matches and "2" on odd ones.
+inline void LoadTestDraw(CGridInfo& record, int n) {
+    SetNbMatch(n);
+    std::string repartition;
+    for (int m = 0; m < n; ++m) {
+        if (m) repartition += "-";
+        repartition += m % 2 ? "20.4;25.2;54.4" : "61.6;22.1;16.3";
+    }
+    record.SetAll(12, 3, n == 7 ? "LF7" : "LF15", "Test", n, 1.0f, "Football", "12/01/2027", "15:00", repartition,
+                  800000, "10/01/2027 09:30");
+}
 
 // Counts the tasks that opened a progress window; cancels when asked to.
 struct ProgressProbe {

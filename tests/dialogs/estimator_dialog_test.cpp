@@ -12,22 +12,10 @@ namespace {
 
 using D = CDialogWinningsEstimator;
 
-// A draw of n matches whose players favour "1" on even matches and "2" on odd ones.
-std::string MakeRepartition(int n) {
-    std::string text;
-    for (int m = 0; m < n; ++m) {
-        if (m) text += "-";
-        text += m % 2 ? "20.4;25.2;54.4" : "61.6;22.1;16.3";
-    }
-    return text;
-}
-
 class EstimatorDialogTest : public dialogtest::DialogTest {
 protected:
     void Load(int n) {
-        SetNbMatch(n);
-        record.SetAll(12, 3, n == 7 ? "LF7" : "LF15", "Test", n, 1.0f, "Football", "12/01/2027", "15:00",
-                      MakeRepartition(n), 800000, "10/01/2027 09:30");
+        dialogtest::LoadTestDraw(record, n);
         record.GetTeamNames().SetHomeName(0, "Lyon");
         record.GetTeamNames().SetAwayName(0, "Nantes");
     }

@@ -193,4 +193,77 @@ TEST_F(ErrorAnalysisTest, TheAddedGridsGiveTheirBestCount) {
     EXPECT_EQ(Value("Grilles ajoutées manuellement"), 1);
 }
 
+TEST_F(ErrorAnalysisTest, AnOddsRowPassesWhenSomeBestGridsSumLiesWithinItsBounds) {
+    struct Case {
+        bool product;
+        double min, max;
+        int32_t value, maxErrors;
+    };
+    // Best grids "1N12" and "NN12"; odds 2.0 for "1", 3.0 for "N", 5.0 for "2", matches 0 and 1
+    // flagged: sums 5 and 6, products 6 and 9.
+    const Case cases[] = {
+        {false, 6.0, 6.0, 0, 0},
+        {false, 7.0, 9.0, 1, 2},
+        {true, 9.0, 9.0, 0, 0},
+        {true, 1.0, 5.0, 1, 2},
+    };
+    SetGenerator("DD12");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        CConditionOdds& odds = doc->GetConditionOdds();
+        odds.ResetAll();
+        COddsFilter& row = odds.GetRow(odds.AddRow());
+        row.SetName("Cotes");
+        for (int m = 0; m < 4; ++m) {
+            row.SetOdd(m, 0, 2.0);
+            row.SetOdd(m, 1, 3.0);
+            row.SetOdd(m, 2, 5.0);
+        }
+        row.SetMatchFlag(0, true);
+        row.SetMatchFlag(1, true);
+        row.SetProductMode(c.product);
+        row.SetMin(c.min);
+        row.SetMax(c.max);
+        Analyse("-N12");
+        EXPECT_EQ(Value("   Cotes"), c.value);
+        EXPECT_TRUE(HasRow("Conditions sur les probabilités"));
+        // The doubles of the best grid add one possible error.
+        EXPECT_EQ(Value("Nombre maximum d'erreurs"), c.maxErrors + 1);
+    }
+}
+
+TEST_F(ErrorAnalysisTest, EstimationCriteriaAgainstTheBestGridsEstimates) {
+    CGridInfo record;
+    record.SetAll(12, 3, "LF15", "Test", 4, 1.0f, "Football", "12/01/2027", "15:00",
+                  "61.6;22.1;16.3-20.4;25.2;54.4-61.6;22.1;16.3-20.4;25.2;54.4", 800000, "10/01/2027 09:30");
+    CConditionEstimation& estimation = doc->GetConditionEstimation();
+    estimation.UpdateDistribution(record);
+    SetGenerator("1112");
+    CPackedGrid best;
+    GridToPackedGrid(Grid("1112"), best);
+    CWinningsEstimator::CEstimates e;
+    estimation.GetEstimator().Estimate(best, e);
+    ASSERT_GE(e[0], 0.0);
+
+    const auto min = static_cast<uint32_t>(e[0]) + 1;
+    const auto max = static_cast<uint32_t>(e[0]) + 1;
+    estimation.SetMinSwitch(0, true);
+    estimation.SetMinAmount(0, min);
+    estimation.SetMaxSwitch(0, true);
+    estimation.SetMaxAmount(0, max);
+    doc->InvalidateFiltered();
+    Analyse("1112");
+    EXPECT_TRUE(HasRow("Filtres sur les Estimations de rapports"));
+    EXPECT_EQ(Value(FormatText("\t4 sur 4 : Minimum %i €", {min})), 4);
+    EXPECT_EQ(Value(FormatText("\t4 sur 4 : Maximum %i €", {max})), 0);
+    EXPECT_EQ(Value("Nombre minimum d'erreurs"), 1);
+    EXPECT_EQ(Value("Nombre maximum d'erreurs"), 4);
+
+    // With its none switch on, a rank's min and max are not evaluated: they fail.
+    estimation.SetNoneSwitch(0, true);
+    Analyse("1112");
+    EXPECT_EQ(Value("\t4 sur 4 : Pas de gagnant"), e[0] == -1.0 ? 0 : 4);
+    EXPECT_EQ(Value(FormatText("\t4 sur 4 : Maximum %i €", {max})), 4);
+}
+
 }  // namespace
