@@ -266,4 +266,30 @@ TEST_F(ErrorAnalysisTest, EstimationCriteriaAgainstTheBestGridsEstimates) {
     EXPECT_EQ(Value(FormatText("\t4 sur 4 : Maximum %i €", {max})), 4);
 }
 
+TEST_F(ErrorAnalysisTest, ContestCriteriaRankThePlayersAgainstTheBestGrids) {
+    CGridInfo record;
+    record.GetPlayers().Add(1, "Ann", Grid("1112"));
+    record.GetPlayers().Add(2, "Bob", Grid("2222"));
+    CConditionConcoursLF& contest = doc->GetConditionConcours();
+    contest.UpdatePlayers(record);
+    using B = CConditionConcoursLF;
+    // Against the best grid "1112": Ann has 4 good results, Bob 1, a mean of 2.5.
+    contest.SetSwitch(0, B::EXACT_MIN, true);
+    contest.SetBound(0, B::EXACT_MIN, 1);
+    contest.SetSwitch(1, B::AT_LEAST_MAX, true);
+    contest.SetBound(1, B::AT_LEAST_MAX, 0);
+    contest.SetMeanMaxSwitch(true);
+    contest.SetMeanMax(2.0);
+    contest.UpdateActive();
+    SetGenerator("1112");
+    Analyse("1112");
+    EXPECT_TRUE(HasRow("Filtres sur les résultats du Concours Marvessa"));
+    EXPECT_EQ(Value("\tNombre de gagnants minimum à 4: 1"), 0);
+    EXPECT_EQ(Value("\tNombre de gagnants maximum à 3 ou plus: 0"), 4);
+    EXPECT_EQ(Value("\tMoyenne des résultats, maximum: 2.00"), 4);
+    EXPECT_FALSE(HasRow("\tMoyenne des résultats, minimum"));
+    EXPECT_EQ(Value("Nombre minimum d'erreurs"), 1);
+    EXPECT_EQ(Value("Nombre maximum d'erreurs"), 4);
+}
+
 }  // namespace
