@@ -23,6 +23,8 @@
 
 #include "app/korvella_app.h"
 #include "app/main_menus.h"
+#include "coupons/coupon_preview_dialog.h"
+#include "final/livescore_dialog.h"
 #include "infra/display_scales.h"
 #include "infra/registry_settings.h"
 #include "infra/lotofoot_client.h"
@@ -551,6 +553,8 @@ void CKorvellaDlg::LoadAllSettings(const CRegistrySettings& settings) {
     LoadMultipleImport(settings);
     CSystemDocument::LoadSettings(settings);
     LoadDisplayOptions(settings);
+    CDialogListGrid::LoadCouponType(settings);
+    LoadGoalSound(settings);
     SetLastFolder(settings.GetString("FilePath", ""));
 }
 
@@ -558,6 +562,8 @@ void CKorvellaDlg::SaveAllSettings(const CRegistrySettings& settings) {
     SaveMultipleImport(settings);
     CSystemDocument::SaveSettings(settings);
     SaveDisplayOptions(settings);
+    CDialogListGrid::SaveCouponType(settings);
+    SaveGoalSound(settings);
     settings.WriteString("FilePath", GetLastFolder());
 }
 

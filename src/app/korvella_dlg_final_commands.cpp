@@ -18,6 +18,8 @@
 #include "dialogs/percentage_generator_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
 #include "final/finalise_dialog.h"
+#include "final/livescore_dialog.h"
+#include "final/multiple_players_dialog.h"
 #include "final/export_dialog.h"
 #include "final/test_dialog.h"
 #include "final/winnings_distribution_dialog.h"
@@ -348,7 +350,17 @@ void CKorvellaDlg::OnTest() {
 }
 
 // Opens the multiple players dialog (not written yet).
-void CKorvellaDlg::OnMultiplePlayers() {}
+void CKorvellaDlg::OnMultiplePlayers() {
+    if (!ReduceFirst()) return;
+    CDialogMultiplePlayer dlg(m_document->GetPlayersTable(), *m_teamNames, m_document->GetReducedList(),
+                              GetPlayedCount(), &m_document->GetMultipleList(), m_document->GetMultipleCount(), this);
+    if (dlg.exec() == QDialog::Accepted) {
+        m_document->GetPlayersTable().CopyFrom(dlg.GetPlayersTable());
+        m_document->SetFinalGrids(CloneGridArray(dlg.GetGrids()));
+    }
+    // A refresh marks the system changed, so a split is never lost at closing.
+    RefreshData(false);
+}
 void CKorvellaDlg::OnEditFinalGrids() {
     // The menu entry is greyed without a reduction: the stage is never computed here.
     if (GetPlayedCount() < 1) return;
@@ -404,7 +416,13 @@ void CKorvellaDlg::OnExportAdvanced() {
 // ---- LiveScore and server ----
 
 // Opens the LiveScore dialog with the "Sounds" folder of the installation (not written yet).
-void CKorvellaDlg::OnLiveScore() {}
+void CKorvellaDlg::OnLiveScore() {
+    {
+        CDialogLiveScore dlg(*m_document, QCoreApplication::applicationDirPath().toStdString() + "/Sounds", this);
+        dlg.exec();
+    }
+    RefreshData(false);
+}
 void CKorvellaDlg::OnWinningsEstimation() {
     CDialogWinningsEstimator dlg(m_document->GetGridInfo(), this);
     dlg.exec();

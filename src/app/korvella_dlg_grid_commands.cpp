@@ -3,6 +3,7 @@
 #include <QCursor>
 
 #include "app/korvella_dlg.h"
+#include "final/grid_download_dialog.h"
 #include "infra/lotofoot_client.h"
 #include "infra/team_names_download.h"
 #include "model/grid.h"
@@ -93,10 +94,11 @@ void CKorvellaDlg::DownloadTeamNames(const std::string& address, int32_t matches
     RefreshData(false);
 }
 
-bool CKorvellaDlg::RunGridDownloadDialog(CGridInfo&) {
-    // The grid download dialog belongs to the final-system windows; until it is there,
-    // the command asks nothing and changes nothing.
-    return false;
+bool CKorvellaDlg::RunGridDownloadDialog(CGridInfo& selected) {
+    CDialogGridDownload dialog(m_serverClient.get(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetSelectedRecord()) return false;
+    selected = *dialog.GetSelectedRecord();
+    return true;
 }
 
 void CKorvellaDlg::OnDownloadGrid() {

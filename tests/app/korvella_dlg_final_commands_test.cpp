@@ -633,3 +633,30 @@ TEST_F(KorvellaFinalCommandsTest, CancelledReductionOffersComputeAgain) {
 }
 
 }  // namespace
+
+#include "final/grid_download_dialog.h"
+#include "final/livescore_dialog.h"
+#include "final/multiple_players_dialog.h"
+
+namespace {
+
+TEST_F(KorvellaFinalCommandsTest, FinalWindowsOpenFromTheirCommands) {
+    Open();
+    Trebles(3);
+    struct Case {
+        int command;
+        const char* className;
+    } cases[] = {{32869, "CDialogMultiplePlayer"}, {32871, "CDialogLiveScore"}, {32874, "CDialogGridDownload"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> opened;
+        CModalCloser closer;
+        closer.onModal = [&](QWidget* w) { opened.push_back(w->metaObject()->className()); };
+        dlg->SetModified(false);
+        dlg->RunCommand(c.command);
+        EXPECT_NE(std::find(opened.begin(), opened.end(), c.className), opened.end()) << c.command;
+    }
+    // The multiple players command reduced first.
+    EXPECT_TRUE(Doc().HasReducedGrids());
+}
+
+}  // namespace
