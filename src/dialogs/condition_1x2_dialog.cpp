@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <limits>
 
 #include "platform/message_box.h"
 #include "ui/spin_button_ctrl.h"
@@ -76,9 +75,7 @@ CDialogCondition1X2::CDialogCondition1X2(CCondition1X2* clone, const CPackedGrid
     constexpr int buttonsY = 7 + kGroupPitchY + kGroupHeight + 8;
     auto* reset = AddControl<QPushButton>(IDC_BUTTON_RESET_CONDITION, 7, buttonsY, 110, 14);
     auto* apply = AddControl<QPushButton>(IDC_BUTTON_FILTER_GRID, 123, buttonsY, 110, 14);
-    auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, 239, buttonsY, 60, 14);
-    count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    count->setAlignment(Qt::AlignCenter);
+    AddCountControl(239, buttonsY, 60);
     AddOkCancel(387, 443, buttonsY);
     for (QPushButton* button : {reset, apply}) button->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, &CDialogCondition1X2::OnButtonResetConditions);
@@ -145,12 +142,11 @@ void CDialogCondition1X2::OnInitDialog() {
 bool CDialogCondition1X2::ExchangeData(bool store) {
     CCondition1X2* condition = Condition();
     if (!condition) return false;
-    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     if (store) {
         // Fields are read in order up to the first refused one, whose message is shown.
         bool ok = true;
         for (int k = 0; k < kCriteria && ok; ++k)
-            ok = ExchangeIntField(m_minEdits[k], lo, hi, m_min[k]) && ExchangeIntField(m_maxEdits[k], lo, hi, m_max[k]);
+            ok = ExchangeIntField(m_minEdits[k], m_min[k]) && ExchangeIntField(m_maxEdits[k], m_max[k]);
         for (int k = 0; k < kCriteria; ++k) {
             condition->SetMin(k, m_min[k]);
             condition->SetMax(k, m_max[k]);

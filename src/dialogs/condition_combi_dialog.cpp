@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kColumnWidth = 100;
 
-QTreeWidget* SetUpList(QTreeWidget* list) {
-    list->setColumnCount(1);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
-    return list;
-}
-
 QTreeWidgetItem* NewItem(const std::string& text) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(text));
@@ -37,16 +27,15 @@ CDialogConditionCombi1X2::CDialogConditionCombi1X2(CConditionCombi1X2* clone, co
     : CConditionDialogBase(clone, unionGrids, unionCount, parent) {
     SetTemplateSize(376, 225);
 
-    m_available = SetUpList(AddControl<QTreeWidget>(IDC_LIST_AVAILABLE_COMBI, 7, 7, 90, 190));
-    m_selected = SetUpList(AddControl<QTreeWidget>(IDC_LIST_SELECTED_COMBI, 279, 7, 90, 190));
+    m_available = AddControl<QTreeWidget>(IDC_LIST_AVAILABLE_COMBI, 7, 7, 90, 190);
+    m_selected = AddControl<QTreeWidget>(IDC_LIST_SELECTED_COMBI, 279, 7, 90, 190);
+    for (QTreeWidget* list : {m_available, m_selected}) SetUpReportList(list, 1, QAbstractItemView::ExtendedSelection);
 
     auto* right = AddControl<QPushButton>(IDC_BUTTON_MOVE_RIGHT_COMBI_1X2, 103, 56, 170, 14);
     auto* left = AddControl<QPushButton>(IDC_BUTTON_MOVE_LEFT_COMBI_1X2, 103, 76, 170, 14);
     auto* reset = AddControl<QPushButton>(IDC_BUTTON_RESET_COMBI_1X2, 143, 112, 90, 14);
     auto* apply = AddControl<QPushButton>(IDC_BUTTON_FILTER_GRID, 103, 148, 170, 14);
-    auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, 153, 166, 70, 14);
-    count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    count->setAlignment(Qt::AlignCenter);
+    AddCountControl(153, 166, 70);
     AddOkCancel(262, 319, 204);
     for (QPushButton* button : {right, left, reset, apply}) button->setAutoDefault(false);
     connect(right, &QPushButton::clicked, this, &CDialogConditionCombi1X2::OnButtonMoveRight);

@@ -1,5 +1,8 @@
 #include "dialogs/condition_dialog_base.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
 #include <array>
 
 #include "model/condition.h"
@@ -21,6 +24,21 @@ int32_t CConditionDialogBase::CountAcceptedGrids(CGridFilterSink* sink) const {
 }
 
 void CConditionDialogBase::ShowCount() { SetItemText(IDC_STATIC_NB_GRID, FormatCount(m_lastCount)); }
+
+void CConditionDialogBase::AddCountControl(int x, int y, int cx) {
+    auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, x, y, cx, 14);
+    count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    count->setAlignment(Qt::AlignCenter);
+}
+
+void CConditionDialogBase::SetUpReportList(QTreeWidget* list, int columns, QAbstractItemView::SelectionMode mode) {
+    list->setColumnCount(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(mode);
+    list->header()->setSectionsMovable(false);
+    list->header()->setStretchLastSection(false);
+}
 
 void CConditionDialogBase::OnButtonFilterGrid() {
     if (!ExchangeData(true)) return;

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "model/grid_list.h"
+#include <QAbstractItemView>
+
 #include "ui/localised_dialog.h"
 
 class CCondition;
 class CGridFilterSink;
 class CSystemDocument;
+class QTreeWidget;
 
 // The ground shared by the condition dialogs. A condition dialog never touches the document:
 //  1. The opener takes the main window's controls into the document, asks it for its union
@@ -58,6 +61,10 @@ protected:
     void TakeUnionCount() { m_lastCount = m_unionCount; }
     // The count text of the static 1004.
     void ShowCount();
+    // The static 1004 itself, framed and centred, in dialog units.
+    void AddCountControl(int x, int y, int cx);
+    // A list view in report mode, without tree decoration; columns sized by the caller.
+    static void SetUpReportList(QTreeWidget* list, int columns, QAbstractItemView::SelectionMode mode);
 
     const CPackedGridList* GetUnionGrids() const { return m_unionGrids; }
     int32_t GetUnionCount() const { return m_unionCount; }

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "dialogs/prefered_import_dialog.h"
@@ -114,12 +113,7 @@ CDialogConditionPrefered::CDialogConditionPrefered(CSystemDocument* document, CC
     const int listTop = groupBottom + 6;
     AddControl<QGroupBox>(IDC_GROUP_LIST_OF_PREFERENCE_TO_APPLY, 7, listTop, width - 14, 100);
     m_list = AddControl<QTreeWidget>(IDC_LIST_PREFERENCES, 15, listTop + 12, 210, 82);
-    m_list->setColumnCount(5);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionsMovable(false);
+    SetUpReportList(m_list, 5, QAbstractItemView::SingleSelection);
     for (int c = 0; c < 5; ++c) m_list->setColumnWidth(c, DisplayWidth(kColumnWidths[c]));
     connect(m_list, &QTreeWidget::itemPressed, this,
             [this](QTreeWidgetItem* item) { OnListClick(m_list->indexOfTopLevelItem(item)); });
@@ -141,9 +135,7 @@ CDialogConditionPrefered::CDialogConditionPrefered(CSystemDocument* document, CC
     button(IDC_BUTTON_NEXT, 274, listTop + 74, 18, &CDialogConditionPrefered::OnButtonNext, ">>");
     const int applyX = width - 14 - 128;
     button(IDC_BUTTON_FILTER_GRID, applyX, listTop + 12, 128, &CDialogConditionPrefered::OnButtonFilterGrid);
-    auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, applyX + 29, listTop + 30, 70, 14);
-    count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    count->setAlignment(Qt::AlignCenter);
+    AddCountControl(applyX + 29, listTop + 30, 70);
 
     const int bottom = listTop + 106;
     button(IDC_BUTTON_IMPORT_CHALLENGE, 7, bottom, 200, &CDialogConditionPrefered::OnButtonImportChallenge);
@@ -255,8 +247,7 @@ bool CDialogConditionPrefered::ExchangeData(bool store) {
     CPreference& preference = Current();
     if (store) {
         int32_t min = preference.GetMinGood(), max = preference.GetMaxGood();
-        constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-        const bool ok = ExchangeIntField(m_minEdit, lo, hi, min) && ExchangeIntField(m_maxEdit, lo, hi, max);
+        const bool ok = ExchangeIntField(m_minEdit, min) && ExchangeIntField(m_maxEdit, max);
         preference.SetMinGood(min);
         preference.SetMaxGood(max);
         preference.SetName(m_nameEdit->text().toStdString());
@@ -288,9 +279,8 @@ bool CDialogConditionPrefered::ExchangeData(bool store) {
 void CDialogConditionPrefered::StoreQuietly() {
     CPreference& preference = Current();
     int32_t value = 0;
-    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    if (ParseIntField(m_minEdit->text(), lo, hi, value)) preference.SetMinGood(value);
-    if (ParseIntField(m_maxEdit->text(), lo, hi, value)) preference.SetMaxGood(value);
+    if (ParseIntField(m_minEdit->text(), value)) preference.SetMinGood(value);
+    if (ParseIntField(m_maxEdit->text(), value)) preference.SetMaxGood(value);
     preference.SetName(m_nameEdit->text().toStdString());
     preference.SetEnabled(!m_disableCheck->isChecked());
 }

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <limits>
 
 #include "model/grid.h"
 #include "model/grid_info.h"
@@ -82,9 +81,8 @@ void CDialogConditionPreferedImport::OnInitDialog() {
 }
 
 bool CDialogConditionPreferedImport::ExchangeData(bool store) {
-    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     if (store) {
-        if (!ExchangeIntField(m_minEdit, lo, hi, m_min) || !ExchangeIntField(m_maxEdit, lo, hi, m_max)) return false;
+        if (!ExchangeIntField(m_minEdit, m_min) || !ExchangeIntField(m_maxEdit, m_max)) return false;
         m_disable = m_disableCheck->isChecked() ? 1 : 0;
         return true;
     }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -47,6 +48,13 @@ bool ParseIntField(const QString& text, int32_t min, int32_t max, int32_t& value
 // Reads an integer edit; a refused text shows the standard field message, puts the focus
 // on the edit with its text selected and leaves value as it was.
 bool ExchangeIntField(QLineEdit* edit, int32_t min, int32_t max, int32_t& value);
+// The same for any whole number of 32 bits.
+inline bool ParseIntField(const QString& text, int32_t& value) {
+    return ParseIntField(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value);
+}
+inline bool ExchangeIntField(QLineEdit* edit, int32_t& value) {
+    return ExchangeIntField(edit, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value);
+}
 
 // The base of every dialog with texts. The derived constructor builds its controls and calls
 // FillTexts; the first show (or InitDialog) runs OnInitDialog, which applies the texts.
