@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "infra/import_export.h"
+#include "infra/text_exports.h"
 #include "platform/archive.h"
 
 namespace {
@@ -82,4 +84,99 @@ void CConditionOdds::Reset() {
 void CConditionOdds::AdaptToMatchCount(int32_t otherNbMatch) {
     const int32_t n = GetNbMatch();
     for (const auto& row : m_items) row->ClearMatchFlags(std::min(otherNbMatch, n), std::max(otherNbMatch, n));
+}
+
+namespace {
+
+// One match's conversion; false when its total is out of reach.
+bool ConvertMatch(double (&p)[3]) {
+    const double total = p[0] + p[1] + p[2];
+    if (total < 90 || total > 110) return false;
+    double v[3];
+    for (int k = 0; k < 3; ++k) v[k] = std::max(p[k], 4.0);
+    const double half = total * 0.5;
+    int major = -1;
+    for (int k = 0; k < 3 && major < 0; ++k)
+        if (v[k] > half) major = k;
+    int out[3];
+    if (major < 0) {
+        for (int k = 0; k < 3; ++k) out[k] = static_cast<int>(total * 0.9 / v[k] * 100);
+    } else {
+        // The two others, in the order that the odds were always computed.
+        static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {1, 0}};
+        const int a = kOthers[major][0], b = kOthers[major][1];
+        if (4 * v[b] < v[a]) {
+            const int x = static_cast<int>((total - v[major]) / total + half);
+            out[a] = static_cast<int>(x / v[a] * 110);
+            out[b] = static_cast<int>(x / v[b] * 70);
+        } else if (4 * v[a] < v[b]) {
+            out[a] = static_cast<int>(total / v[a] * 110);
+            out[b] = static_cast<int>(total / v[b] * 70);
+        } else {
+            out[a] = static_cast<int>(total / v[a] * 90);
+            out[b] = static_cast<int>(total / v[b] * 90);
+        }
+        out[major] = static_cast<int>(total / v[major] * 100);
+    }
+    for (int k = 0; k < 3; ++k) p[k] = out[k] * 0.01;
+    return true;
+}
+
+}  // namespace
+
+COddsConversion ConvertPercentagesToOdds(COddsFilter& row, int nbMatch) {
+    COddsConversion result;
+    for (int m = 0; m < nbMatch && m < kMaxMatches; ++m) {
+        if (!row.GetMatchFlag(m)) continue;
+        ++result.flagged;
+        double p[3] = {row.GetOdd(m, 0), row.GetOdd(m, 1), row.GetOdd(m, 2)};
+        if (!ConvertMatch(p)) continue;
+        for (int k = 0; k < 3; ++k) row.SetOdd(m, k, p[k]);
+        ++result.converted;
+    }
+    return result;
+}
+
+void SetBoundsFromOdds(COddsFilter& row, int nbMatch, bool product) {
+    double low = product ? 1.0 : 0.0, high = low;
+    for (int m = 0; m < nbMatch && m < kMaxMatches; ++m) {
+        if (!row.GetMatchFlag(m)) continue;
+        const double a = row.GetOdd(m, 0), b = row.GetOdd(m, 1), c = row.GetOdd(m, 2);
+        const double smallest = std::min({a, b, c}), largest = std::max({a, b, c});
+        if (product) {
+            low *= smallest;
+            high *= largest;
+        } else {
+            low += smallest;
+            high += largest;
+        }
+    }
+    row.SetMin(low);
+    row.SetMax(high);
+}
+
+void WriteOddsFile(CFile& file, const COddsFilter& row, int nbMatch) {
+    for (int m = 0; m < nbMatch && m < kMaxMatches; ++m) {
+        if (!row.GetMatchFlag(m)) continue;
+        WriteLine(file, FormatText("%i;%.2f;%.2f;%.2f;", {m + 1, static_cast<double>(static_cast<float>(row.GetOdd(m, 0))),
+                                                            static_cast<double>(static_cast<float>(row.GetOdd(m, 1))),
+                                                            static_cast<double>(static_cast<float>(row.GetOdd(m, 2)))}));
+    }
+}
+
+void ReadOddsFile(CFile& file, int nbMatch, COddsFilter& row) {
+    float staging[kMaxMatches][3] = {};
+    for (;;) {
+        const int32_t match = ReadInteger(file);
+        if (match < 1 || match > nbMatch || match > kMaxMatches) break;
+        std::string line = ReadLine(file);
+        for (int k = 0; k < 3; ++k) {
+            const size_t end = line.find(';');
+            if (end == std::string::npos) break;
+            staging[match - 1][k] = ParseFloat(line.substr(0, end));
+            line.erase(0, end + 1);
+        }
+    }
+    for (int m = 0; m < nbMatch && m < kMaxMatches; ++m)
+        for (int k = 0; k < 3; ++k) row.SetOdd(m, k, staging[m][k]);
 }

@@ -68,3 +68,25 @@ public:
     COddsFilter& GetRow(int32_t index) { return m_items[index]; }
     const COddsFilter& GetRow(int32_t index) const { return m_items[index]; }
 };
+
+class CFile;
+
+// What a conversion of percentages into odds did over the flagged matches of the game.
+struct COddsConversion {
+    int flagged = 0;
+    int converted = 0;
+};
+// Reads the three values of each flagged match of the game as percentages of the players
+// and replaces them by odds; a match whose total is not within 90..110 stays as it was.
+COddsConversion ConvertPercentagesToOdds(COddsFilter& row, int nbMatch);
+// The row's bounds from its odds over the flagged matches of the game: the sum (or the
+// product) of each match's smallest odds, and of its largest.
+void SetBoundsFromOdds(COddsFilter& row, int nbMatch, bool product);
+
+// The odds file: one line "%i;%.2f;%.2f;%.2f;" per flagged match of the game, the match
+// counted from 1, values in single precision.
+void WriteOddsFile(CFile& file, const COddsFilter& row, int nbMatch);
+// Reads the lines up to the first number that is not a match of the game; a later line of a
+// match wins. The odds of every match of the game are replaced, by 0 where the file has none;
+// nothing else of the row changes. A file error leaves the row as it was.
+void ReadOddsFile(CFile& file, int nbMatch, COddsFilter& row);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QMetaProperty>
+#include <cmath>
 #include <limits>
 
 #include "platform/message_box.h"
@@ -75,6 +76,28 @@ bool ExchangeIntField(QLineEdit* edit, int32_t min, int32_t max, int32_t& value)
     edit->selectAll();
     return false;
 }
+
+bool ParseDoubleField(const QString& text, double& value) {
+    QString t = text.trimmed();
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0) t[comma] = QLatin1Char('.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+bool ExchangeDoubleField(QLineEdit* edit, double& value) {
+    if (ParseDoubleField(edit->text(), value)) return true;
+    const bool french = CTextManager::GetLanguage() == kLanguageFrench;
+    AfxMessageBox(french ? "Veuillez entrer un nombre." : "Please enter a number.", MB_OK | MB_ICONWARNING);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+QString FormatDoubleField(double value) { return QString::number(value, 'g', 15); }
 
 void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
 

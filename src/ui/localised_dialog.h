@@ -56,6 +56,14 @@ inline bool ExchangeIntField(QLineEdit* edit, int32_t& value) {
     return ExchangeIntField(edit, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value);
 }
 
+// The text of a real edit: surrounding blanks are ignored, a "," may stand for the point,
+// anything else that is not a finite number is refused.
+bool ParseDoubleField(const QString& text, double& value);
+// Reads a real edit the way ExchangeIntField reads an integer one.
+bool ExchangeDoubleField(QLineEdit* edit, double& value);
+// A real as a real edit shows it: shortest exact form, with a point.
+QString FormatDoubleField(double value);
+
 // The base of every dialog with texts. The derived constructor builds its controls and calls
 // FillTexts; the first show (or InitDialog) runs OnInitDialog, which applies the texts.
 class CLocalisedDialog : public QDialog, public CLocalisedObject {
