@@ -12,6 +12,7 @@
 #include "dialogs/condition_1x2_dialog.h"
 #include "dialogs/condition_combi_dialog.h"
 #include "dialogs/condition_estimation_dialog.h"
+#include "dialogs/condition_odds_dialog.h"
 #include "dialogs/condition_prefered_dialog.h"
 #include "dialogs/estimator_dialog.h"
 #include "dialogs/grid_editor_dialog.h"
@@ -111,8 +112,13 @@ void CKorvellaDlg::OnFilterPreferences() {
                   });
 }
 
-// Opens the odds condition dialog (not written yet).
-void CKorvellaDlg::OnFilterOdds() {}
+void CKorvellaDlg::OnFilterOdds() {
+    EditCondition(m_document->GetConditionOdds(), true,
+                  [this](CConditionOdds* clone, const CPackedGridList* grids, int32_t count) {
+                      return std::make_unique<CDialogConditionOdds>(clone, grids, count, m_document->GetGridInfo(),
+                                                                    this);
+                  });
+}
 // Opens the grid-set condition dialog (not written yet).
 void CKorvellaDlg::OnFilterGridSets() {}
 
