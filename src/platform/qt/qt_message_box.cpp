@@ -21,6 +21,8 @@ QMessageBox::Icon IconOf(unsigned type) {
 int CQtMessageBox::Show(const std::string& text, const std::string& caption, unsigned type) {
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Texts may come from a server or a file: never read them as rich text.
+    box.setTextFormat(Qt::PlainText);
     switch (type & 0x0F) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
