@@ -25,23 +25,23 @@
 
 namespace {
 
-struct CSpec {
+struct CFormatField {
     bool left = false;
     bool zero = false;
     size_t width = 0;
     int precision = -1;
 };
 
-void Pad(std::string& out, std::string_view body, size_t bodyWidth, const CSpec& spec, bool zeroAllowed) {
-    if (bodyWidth >= spec.width) {
+void Pad(std::string& out, std::string_view body, size_t bodyWidth, const CFormatField& field, bool zeroAllowed) {
+    if (bodyWidth >= field.width) {
         out.append(body);
         return;
     }
-    const size_t fill = spec.width - bodyWidth;
-    if (spec.left) {
+    const size_t fill = field.width - bodyWidth;
+    if (field.left) {
         out.append(body);
         out.append(fill, ' ');
-    } else if (spec.zero && zeroAllowed) {
+    } else if (field.zero && zeroAllowed) {
         // Zeros go after the sign.
         size_t sign = !body.empty() && (body[0] == '-' || body[0] == '+') ? 1 : 0;
         out.append(body.substr(0, sign));
@@ -53,14 +53,14 @@ void Pad(std::string& out, std::string_view body, size_t bodyWidth, const CSpec&
     }
 }
 
-void AppendInteger(std::string& out, int64_t v, const CSpec& spec) {
+void AppendInteger(std::string& out, int64_t v, const CFormatField& field) {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     const std::string_view body(buf, static_cast<size_t>(res.ptr - buf));
-    Pad(out, body, body.size(), spec, true);
+    Pad(out, body, body.size(), field, true);
 }
 
-void AppendReal(std::string& out, double v, const CSpec& spec) {
+void AppendReal(std::string& out, double v, const CFormatField& field) {
     std::string body;
     if (std::isnan(v)) {
         body = std::signbit(v) ? "-nan" : "nan";
@@ -69,19 +69,19 @@ void AppendReal(std::string& out, double v, const CSpec& spec) {
     } else {
         char buf[400];
         const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
-                                       spec.precision < 0 ? 6 : spec.precision);
+                                       field.precision < 0 ? 6 : field.precision);
         body.assign(buf, res.ptr);
     }
-    Pad(out, body, body.size(), spec, std::isfinite(v));
+    Pad(out, body, body.size(), field, std::isfinite(v));
 }
 
-void AppendText(std::string& out, std::string_view v, const CSpec& spec) {
+void AppendText(std::string& out, std::string_view v, const CFormatField& field) {
     std::string cut;
-    if (spec.precision >= 0) {
-        cut = cp1252::Left(v, static_cast<size_t>(spec.precision));
+    if (field.precision >= 0) {
+        cut = cp1252::Left(v, static_cast<size_t>(field.precision));
         v = cut;
     }
-    Pad(out, v, cp1252::Length(v), spec, false);
+    Pad(out, v, cp1252::Length(v), field, false);
 }
 
 // The home name cut to 13 characters and right-aligned, and the away name cut and padded.
@@ -203,18 +203,18 @@ std::string FormatText(std::string_view format, std::initializer_list<CFormatArg
             out.push_back(c);
             continue;
         }
-        CSpec spec;
+        CFormatField field;
         size_t j = i + 1;
         for (; j < format.size() && (format[j] == '-' || format[j] == '0'); ++j) {
-            if (format[j] == '-') spec.left = true;
-            else spec.zero = true;
+            if (format[j] == '-') field.left = true;
+            else field.zero = true;
         }
         for (; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j)
-            spec.width = spec.width * 10 + static_cast<size_t>(format[j] - '0');
+            field.width = field.width * 10 + static_cast<size_t>(format[j] - '0');
         if (j < format.size() && format[j] == '.') {
-            spec.precision = 0;
+            field.precision = 0;
             for (++j; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j)
-                spec.precision = spec.precision * 10 + (format[j] - '0');
+                field.precision = field.precision * 10 + (format[j] - '0');
         }
         if (j >= format.size()) break;
         i = j;
@@ -228,17 +228,17 @@ std::string FormatText(std::string_view format, std::initializer_list<CFormatArg
         switch (conv) {
             case 'i':
             case 'd':
-                if (a.m_kind == CFormatArg::Kind::Integer) AppendInteger(out, a.m_integer, spec);
+                if (a.m_kind == CFormatArg::Kind::Integer) AppendInteger(out, a.m_integer, field);
                 break;
             case 'u':
                 if (a.m_kind == CFormatArg::Kind::Integer)
-                    AppendInteger(out, static_cast<int64_t>(static_cast<uint32_t>(a.m_integer)), spec);
+                    AppendInteger(out, static_cast<int64_t>(static_cast<uint32_t>(a.m_integer)), field);
                 break;
             case 'f':
-                if (a.m_kind == CFormatArg::Kind::Real) AppendReal(out, a.m_real, spec);
+                if (a.m_kind == CFormatArg::Kind::Real) AppendReal(out, a.m_real, field);
                 break;
             case 's':
-                if (a.m_kind == CFormatArg::Kind::Text) AppendText(out, a.m_text, spec);
+                if (a.m_kind == CFormatArg::Kind::Text) AppendText(out, a.m_text, field);
                 break;
             default:
                 break;
