@@ -12,6 +12,7 @@
 #include "dialogs/condition_1x2_dialog.h"
 #include "dialogs/condition_combi_dialog.h"
 #include "dialogs/condition_estimation_dialog.h"
+#include "dialogs/condition_gridsets_dialog.h"
 #include "dialogs/condition_odds_dialog.h"
 #include "dialogs/condition_prefered_dialog.h"
 #include "dialogs/estimator_dialog.h"
@@ -119,8 +120,13 @@ void CKorvellaDlg::OnFilterOdds() {
                                                                     this);
                   });
 }
-// Opens the grid-set condition dialog (not written yet).
-void CKorvellaDlg::OnFilterGridSets() {}
+void CKorvellaDlg::OnFilterGridSets() {
+    EditCondition(m_document->GetConditionGridSets(), true,
+                  [this](CConditionGridSets* clone, const CPackedGridList* grids, int32_t count) {
+                      return std::make_unique<CDialogConditionGridSets>(m_document.get(), clone, grids, count,
+                                                                        m_teamNames, this);
+                  });
+}
 
 bool CKorvellaDlg::RecordFiltersAvailable() {
     const CGridInfo& record = m_document->GetGridInfo();

@@ -646,7 +646,8 @@ TEST_F(KorvellaFinalCommandsTest, FinalWindowsOpenFromTheirCommands) {
     struct Case {
         int command;
         const char* className;
-    } cases[] = {{32869, "CDialogMultiplePlayer"}, {32871, "CDialogLiveScore"}, {32874, "CDialogGridDownload"}};
+    } cases[] = {{32869, "CDialogMultiplePlayer"}, {32871, "CDialogLiveScore"}, {32874, "CDialogGridDownload"},
+                 {32849, "CDialogConditionOdds"},  {32807, "CDialogConditionGridSets"}};
     for (const Case& c : cases) {
         std::vector<std::string> opened;
         CModalCloser closer;
