@@ -11,6 +11,7 @@
 #include "coupons/coupon_preview_dialog.h"
 #include "dialogs/condition_1x2_dialog.h"
 #include "dialogs/condition_combi_dialog.h"
+#include "dialogs/condition_concours_dialog.h"
 #include "dialogs/condition_estimation_dialog.h"
 #include "dialogs/condition_gridsets_dialog.h"
 #include "dialogs/condition_odds_dialog.h"
@@ -154,8 +155,20 @@ void CKorvellaDlg::OnFilterEstimation() {
 }
 
 void CKorvellaDlg::OnFilterContest() {
-    RecordFiltersAvailable();
-    // The contest condition dialog (not written yet) opens here, disabled when unavailable.
+    const bool enabled = RecordFiltersAvailable();
+    const CPackedGridList& unionGrids = m_document->GetUnionGrids();
+    CConditionConcoursLF& condition = m_document->GetConditionConcours();
+    const std::unique_ptr<CCondition> clone = condition.Clone();
+    {
+        CDialogConditionConcoursLF dlg(m_serverClient.get(), static_cast<CConditionConcoursLF*>(clone.get()),
+                                       &unionGrids, unionGrids.GetCount(), &m_document->GetGridInfo(),
+                                       enabled ? 1 : 0, this);
+        if (dlg.exec() == QDialog::Accepted) {
+            HandBackCondition(*m_document, condition, *clone, true);
+            // Every OK drops the filtered stage, even when the bounds compare equal.
+            m_document->InvalidateFiltered();
+        }
+    }
     RefreshData(false);
 }
 
@@ -439,8 +452,10 @@ void CKorvellaDlg::OnWinningsEstimation() {
     CDialogWinningsEstimator dlg(m_document->GetGridInfo(), this);
     dlg.exec();
 }
-// Opens the contest test dialog on the draw record (not written yet).
-void CKorvellaDlg::OnContestResults() {}
+void CKorvellaDlg::OnContestResults() {
+    CDialogTestConcoursLF dlg(m_document->GetGridInfo(), this);
+    dlg.exec();
+}
 
 // ---- Options and settings ----
 

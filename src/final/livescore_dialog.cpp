@@ -12,6 +12,7 @@
 
 #include "coupons/coupon_layouts.h"
 #include "coupons/coupon_preview_dialog.h"
+#include "dialogs/condition_concours_dialog.h"
 #include "dialogs/estimator_dialog.h"
 #include "final/scoreboard.h"
 #include "final/test_dialog.h"
@@ -304,7 +305,10 @@ void CDialogLiveScore::RunEstimatorDialog() {
     dialog.exec();
 }
 
-void CDialogLiveScore::RunConcoursDialog() {}
+void CDialogLiveScore::RunConcoursDialog() {
+    CDialogTestConcoursLF dialog(m_doc->GetGridInfo(), m_doc->GetResultGrid(), this);
+    dialog.exec();
+}
 
 void CDialogLiveScore::OnBannerClick(CBitmapStateControl* banner) {
     for (const BannerInfo& info : kBanners) {

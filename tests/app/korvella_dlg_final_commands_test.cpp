@@ -647,7 +647,8 @@ TEST_F(KorvellaFinalCommandsTest, FinalWindowsOpenFromTheirCommands) {
         int command;
         const char* className;
     } cases[] = {{32869, "CDialogMultiplePlayer"}, {32871, "CDialogLiveScore"}, {32874, "CDialogGridDownload"},
-                 {32849, "CDialogConditionOdds"},  {32807, "CDialogConditionGridSets"}};
+                 {32849, "CDialogConditionOdds"},  {32807, "CDialogConditionGridSets"},
+                 {32879, "CDialogConditionConcoursLF"}, {32880, "CDialogTestConcoursLF"}};
     for (const Case& c : cases) {
         std::vector<std::string> opened;
         CModalCloser closer;
