@@ -374,7 +374,7 @@ void CKorvellaDlg::OnTest() {
     RefreshData(false);
 }
 
-// Opens the multiple players dialog (not written yet).
+// Splits the final system between the players; the split becomes the final grids.
 void CKorvellaDlg::OnMultiplePlayers() {
     if (!ReduceFirst()) return;
     CDialogMultiplePlayer dlg(m_document->GetPlayersTable(), *m_teamNames, m_document->GetReducedList(),
@@ -440,7 +440,7 @@ void CKorvellaDlg::OnExportAdvanced() {
 
 // ---- LiveScore and server ----
 
-// Opens the LiveScore dialog with the "Sounds" folder of the installation (not written yet).
+// The live scores, with the "Sounds" folder beside the program for the goal sound.
 void CKorvellaDlg::OnLiveScore() {
     {
         CDialogLiveScore dlg(*m_document, QCoreApplication::applicationDirPath().toStdString() + "/Sounds", this);
