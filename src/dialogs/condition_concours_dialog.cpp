@@ -222,24 +222,14 @@ void CDialogConditionConcoursLF::OnButtonUpdate() {
     if (!condition || !m_client || !m_record) return;
     // What was typed goes into the condition first, so that the show below keeps it.
     if (!ExchangeData(true)) return;
-    const CGridInfo before = *m_record;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool downloaded = m_client->DownloadGrid(*m_record);
-    QApplication::restoreOverrideCursor();
-    if (!downloaded) {
-        // A draw read halfway would leave the document's record neither old nor new.
-        *m_record = before;
-        AfxMessageBox("Erreur lors de la mise à jour des pronostics. Il est probable qu'il s'agisse d'un "
-                      "problème de connection internet");
+    if (!DownloadRecordAgain(
+            *m_client, *m_record,
+            "Erreur lors de la mise à jour des pronostics. Il est probable qu'il s'agisse d'un "
+            "problème de connection internet",
+            "Les pronostics du concours ont été mis à jour avec succès",
+            FormatText("Les pronostics du concours n'ont pas été modifiés depuis le dernier téléchargement du %s",
+                       {condition->GetDownloadDate()})))
         return;
-    }
-    if (m_record->IsDifferent(before)) {
-        AfxMessageBox("Les pronostics du concours ont été mis à jour avec succès");
-        SetLastCount(-1);
-    } else {
-        AfxMessageBox(FormatText("Les pronostics du concours n'ont pas été modifiés depuis le dernier téléchargement du %s",
-                                 {condition->GetDownloadDate()}));
-    }
     condition->UpdatePlayers(*m_record);
     ExchangeData(false);
 }

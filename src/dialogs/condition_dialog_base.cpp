@@ -1,13 +1,17 @@
 #include "dialogs/condition_dialog_base.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <array>
 
+#include "infra/lotofoot_client.h"
 #include "model/condition.h"
 #include "model/grid_factory.h"
+#include "model/grid_info.h"
 #include "model/system_document.h"
+#include "platform/message_box.h"
 
 CConditionDialogBase::CConditionDialogBase(CCondition* clone, const CPackedGridList* unionGrids,
                                            int32_t unionCount, QWidget* parent)
@@ -29,6 +33,27 @@ void CConditionDialogBase::AddCountControl(int x, int y, int cx) {
     auto* count = AddControl<QLabel>(IDC_STATIC_NB_GRID, x, y, cx, 14);
     count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     count->setAlignment(Qt::AlignCenter);
+}
+
+bool CConditionDialogBase::DownloadRecordAgain(const CLotoFootClient& client, CGridInfo& record,
+                                               const std::string& failed, const std::string& updated,
+                                               const std::string& unchanged) {
+    const CGridInfo before = record;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool downloaded = client.DownloadGrid(record);
+    QApplication::restoreOverrideCursor();
+    if (!downloaded) {
+        record = before;
+        AfxMessageBox(failed);
+        return false;
+    }
+    if (record.IsDifferent(before)) {
+        AfxMessageBox(updated);
+        m_lastCount = -1;
+    } else {
+        AfxMessageBox(unchanged);
+    }
+    return true;
 }
 
 void CConditionDialogBase::SetUpReportList(QTreeWidget* list, int columns, QAbstractItemView::SelectionMode mode) {

@@ -8,7 +8,9 @@
 #include "ui/localised_dialog.h"
 
 class CCondition;
+class CGridInfo;
 class CGridFilterSink;
+class CLotoFootClient;
 class CSystemDocument;
 class QTreeWidget;
 
@@ -61,6 +63,11 @@ protected:
     void TakeUnionCount() { m_lastCount = m_unionCount; }
     // The count text of the static 1004.
     void ShowCount();
+    // The record downloaded again under the wait cursor. A failed download puts the record
+    // back, since one read halfway is neither old nor new, shows failed and returns false.
+    // Otherwise updated (the count is then unknown) or unchanged is shown.
+    bool DownloadRecordAgain(const CLotoFootClient& client, CGridInfo& record, const std::string& failed,
+                             const std::string& updated, const std::string& unchanged);
     // The static 1004 itself, framed and centred, in dialog units.
     void AddCountControl(int x, int y, int cx);
     // A list view in report mode, without tree decoration; columns sized by the caller.

@@ -1,6 +1,5 @@
 #include "dialogs/condition_estimation_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -335,24 +334,14 @@ void CDialogConditionEstimation::OnButtonUpdate() {
     if (!condition || !m_client || !m_record) return;
     // What was typed goes into the condition first, so that the show below keeps it.
     if (!ExchangeData(true)) return;
-    const CGridInfo before = *m_record;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool downloaded = m_client->DownloadGrid(*m_record);
-    QApplication::restoreOverrideCursor();
-    if (!downloaded) {
-        // A draw read halfway would leave the document's record neither old nor new.
-        *m_record = before;
-        AfxMessageBox("Erreur lors de la mise à jour de la répartition. Il est probable qu'il s'agisse d'un "
-                      "problème de connection internet");
+    if (!DownloadRecordAgain(
+            *m_client, *m_record,
+            "Erreur lors de la mise à jour de la répartition. Il est probable qu'il s'agisse d'un "
+            "problème de connection internet",
+            "La répartition a été mise à jour avec succès",
+            FormatText("La répartition n'a pas subi de modification depuis le dernier téléchargement du %s",
+                       {condition->GetDate()})))
         return;
-    }
-    if (m_record->IsDifferent(before)) {
-        AfxMessageBox("La répartition a été mise à jour avec succès");
-        SetLastCount(-1);
-    } else {
-        AfxMessageBox(FormatText("La répartition n'a pas subi de modification depuis le dernier téléchargement du %s",
-                                 {condition->GetDate()}));
-    }
     condition->UpdateDistribution(*m_record);
     ExchangeData(false);
 }

@@ -31,7 +31,7 @@ constexpr int kModeRadioIds[3] = {CDialogConditionGridSets::IDC_RADIO_AT_LEAST_O
 CDialogConditionGridSets::CDialogConditionGridSets(CSystemDocument* document, CConditionGridSets* clone,
                                                    const CPackedGridList* unionGrids, int32_t unionCount,
                                                    const CTeamNames* teamNames, QWidget* parent)
-    : CConditionDialogBase(clone, unionGrids, unionCount, parent), m_document(document), m_teamNames(teamNames) {
+    : CConditionListDialogBase(clone, unionGrids, unionCount, parent), m_document(document), m_teamNames(teamNames) {
     BuildTemplate();
     FillTexts();
 }
@@ -196,14 +196,7 @@ void CDialogConditionGridSets::OnInitDialog() {
     m_nSpin->SetRange(0, kMaxGridsSpin);
     m_mSpin->SetRange(0, kMaxGridsSpin);
     if (!Condition()) return;
-    if (Condition()->GetCount() == 0) {
-        NewSet();
-        return;
-    }
-    for (int32_t i = 0; i < Condition()->GetCount(); ++i) m_list->addTopLevelItem(new QTreeWidgetItem);
-    for (int32_t i = 0; i < Condition()->GetCount(); ++i) ShowItem(i);
-    SetCurrent(0);
-    ExchangeData(false);
+    FillList();
 }
 
 const CTeamNames& CDialogConditionGridSets::TeamNames() const {
@@ -212,23 +205,13 @@ const CTeamNames& CDialogConditionGridSets::TeamNames() const {
     return m_document ? m_document->GetGridInfo().GetTeamNames() : none;
 }
 
-void CDialogConditionGridSets::NewSet() {
+void CDialogConditionGridSets::NewRow() {
     CConditionGridSets* condition = Condition();
     const int32_t index = condition->AddSet();
     condition->GetSet(index).SetName(FormatText(GetText("FILTER_NUMBER"), {condition->GetCount()}));
     m_list->addTopLevelItem(new QTreeWidgetItem);
     SetCurrent(index);
     ExchangeData(false);
-}
-
-void CDialogConditionGridSets::SetCurrent(int32_t index) {
-    const int32_t items = m_list->topLevelItemCount();
-    if (index >= items) index = items - 1;
-    m_current = std::max(index, int32_t{0});
-    if (QTreeWidgetItem* item = m_list->topLevelItem(m_current)) {
-        m_list->setCurrentItem(item);
-        m_list->scrollToItem(item);
-    }
 }
 
 void CDialogConditionGridSets::ShowItem(int32_t index) {
@@ -242,13 +225,9 @@ void CDialogConditionGridSets::ShowItem(int32_t index) {
     item->setText(4, set.IsActive() ? QStringLiteral("A") : QStringLiteral("d"));
 }
 
-void CDialogConditionGridSets::RemoveCurrent() {
-    delete m_list->takeTopLevelItem(m_current);
-    Condition()->RemoveSet(m_current);
-    SetCurrent(m_current);
-}
+void CDialogConditionGridSets::RemoveRowAt(int32_t index) { Condition()->RemoveSet(index); }
 
-bool CDialogConditionGridSets::DropEmptySet() {
+bool CDialogConditionGridSets::DropEmptyRow() {
     if (Condition()->GetCount() < 2 || Current().GetGridCount() > 0) return false;
     AfxMessageBox(FormatText(GetText("WARNING_NO_MATCH"), {Current().GetName()}), MB_OK | MB_ICONWARNING);
     RemoveCurrent();
@@ -316,42 +295,6 @@ void CDialogConditionGridSets::StoreQuietly() {
     ShowItem(m_current);
 }
 
-void CDialogConditionGridSets::OnButtonAddCondition() {
-    if (!ExchangeData(true)) return;
-    NewSet();
-}
-
-void CDialogConditionGridSets::OnButtonRemoveCondition() {
-    if (Condition()->GetCount() < 2) return;
-    if (!ExchangeData(true)) return;
-    RemoveCurrent();
-    ExchangeData(false);
-}
-
-void CDialogConditionGridSets::OnButtonPrevious() {
-    if (!ExchangeData(true)) return;
-    if (m_current > 0) SetCurrent(m_current - 1);
-    ExchangeData(false);
-}
-
-void CDialogConditionGridSets::OnButtonNext() {
-    if (!ExchangeData(true)) return;
-    SetCurrent(m_current + 1);
-    ExchangeData(false);
-}
-
-void CDialogConditionGridSets::OnClickList(int32_t index) {
-    if (index < 0 || index == m_current) return;
-    if (!ExchangeData(true)) {
-        SetCurrent(m_current);
-        return;
-    }
-    const int32_t before = m_current;
-    if (DropEmptySet() && before < index) --index;
-    SetCurrent(index);
-    ExchangeData(false);
-}
-
 void CDialogConditionGridSets::OnDoubleClickList(int32_t index) {
     if (index != m_current || !HasSet()) return;
     Current().SetActive(!Current().IsActive());
@@ -392,23 +335,11 @@ void CDialogConditionGridSets::OnButtonEditGridSet() {
     ExchangeData(false);
 }
 
-void CDialogConditionGridSets::OnButtonFilterGrid() {
-    if (!ExchangeData(true)) return;
-    DropEmptySet();
-    SetLastCount(CountAcceptedGrids());
-    ExchangeData(false);
-}
-
 void CDialogConditionGridSets::OnButtonResetFilters() {
     if (!ExchangeData(true)) return;
     if (AfxMessageBox(GetText("MESSAGE_DELETE_CONFIRMATION"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    CConditionGridSets* condition = Condition();
-    while (condition->GetCount() > 1) {
-        delete m_list->takeTopLevelItem(0);
-        condition->RemoveSet(0);
-    }
-    SetCurrent(0);
-    condition->Reset();
+    KeepFirstRowOnly();
+    Condition()->Reset();
     TakeUnionCount();
     Current().SetName(FormatText(GetText("FILTER_NUMBER"), {1}));
     ExchangeData(false);

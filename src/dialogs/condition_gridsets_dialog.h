@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/condition_dialog_base.h"
+#include "dialogs/condition_list_dialog_base.h"
 #include "model/condition_gridsets.h"
 
 class CSpinButtonCtrl;
@@ -17,7 +17,7 @@ class QTreeWidget;
 // The grid sets of the condition, one at a time: the set's grids (edited in the grid editor),
 // bounds on the good results of a set grid against the tested grid, and how many of the
 // set's grids must lie within them. Every edit reaches the current set at once.
-class CDialogConditionGridSets : public CConditionDialogBase {
+class CDialogConditionGridSets : public CConditionListDialogBase {
     Q_OBJECT
 public:
     enum : int {
@@ -70,14 +70,8 @@ public:
 
     int32_t GetCurrentSet() const { return m_current; }
 
-    void OnButtonAddCondition();
-    void OnButtonRemoveCondition();
-    void OnButtonPrevious();
-    void OnButtonNext();
     void OnButtonResetFilters();
-    void OnButtonFilterGrid() override;
     void OnButtonEditGridSet();
-    void OnClickList(int32_t index);
     void OnDoubleClickList(int32_t index);
     void OnDeltaPosSpin(int spinId, int delta);
     void OnRadioMode(int32_t mode);
@@ -90,19 +84,18 @@ private:
     CGridSet& Current() const { return Condition()->GetSet(m_current); }
     bool HasSet() const { return Condition() && Condition()->GetCount() > 0; }
     void BuildTemplate();
-    void NewSet();
-    void SetCurrent(int32_t index);
+    int32_t RowCount() const override { return Condition()->GetCount(); }
+    void NewRow() override;
+    void RemoveRowAt(int32_t index) override;
     // The current set when it holds no grid and is not the only one: false when kept.
-    bool DropEmptySet();
-    void RemoveCurrent();
-    void ShowItem(int32_t index);
+    bool DropEmptyRow() override;
+    void ShowItem(int32_t index) override;
     // While typing: what parses goes into the set, no message.
     void StoreQuietly();
     const CTeamNames& TeamNames() const;
 
     CSystemDocument* m_document;
     const CTeamNames* m_teamNames;
-    int32_t m_current = 0;
     // The fields as last read or shown, so a refused one keeps its value.
     int32_t m_minGood = 0, m_maxGood = 0, m_minGrids = 0, m_maxGrids = 0;
     // Set while the controls are written, so their change signals store nothing.
@@ -120,5 +113,4 @@ private:
     CSpinButtonCtrl* m_mSpin = nullptr;
     QRadioButton* m_modeRadios[3] = {};
     QCheckBox* m_disable = nullptr;
-    QTreeWidget* m_list = nullptr;
 };

@@ -36,7 +36,7 @@ void ShowFileError(const CFileException& e) {
 
 CDialogConditionOdds::CDialogConditionOdds(CConditionOdds* clone, const CPackedGridList* unionGrids,
                                            int32_t unionCount, const CGridInfo& info, QWidget* parent)
-    : CConditionDialogBase(clone, unionGrids, unionCount, parent), m_info(info) {
+    : CConditionListDialogBase(clone, unionGrids, unionCount, parent), m_info(info) {
     BuildTemplate();
     FillTexts();
 }
@@ -312,14 +312,7 @@ void CDialogConditionOdds::ApplyTexts() {
 void CDialogConditionOdds::OnInitDialog() {
     ApplyTexts();
     if (!Condition()) return;
-    if (Condition()->GetCount() == 0) {
-        NewRow();
-        return;
-    }
-    for (int32_t i = 0; i < Condition()->GetCount(); ++i) m_list->addTopLevelItem(new QTreeWidgetItem);
-    for (int32_t i = 0; i < Condition()->GetCount(); ++i) ShowItem(i);
-    SetCurrent(0);
-    ExchangeData(false);
+    FillList();
 }
 
 bool CDialogConditionOdds::HasLotoFootDistribution() const { return ::HasLotoFootDistribution(m_info); }
@@ -343,16 +336,6 @@ void CDialogConditionOdds::NewRow() {
     ExchangeData(false);
 }
 
-void CDialogConditionOdds::SetCurrent(int32_t index) {
-    const int32_t items = m_list->topLevelItemCount();
-    if (index >= items) index = items - 1;
-    m_current = std::max(index, int32_t{0});
-    if (QTreeWidgetItem* item = m_list->topLevelItem(m_current)) {
-        m_list->setCurrentItem(item);
-        m_list->scrollToItem(item);
-    }
-}
-
 void CDialogConditionOdds::ShowItem(int32_t index) {
     QTreeWidgetItem* item = m_list->topLevelItem(index);
     if (!item || index >= Condition()->GetCount()) return;
@@ -361,11 +344,7 @@ void CDialogConditionOdds::ShowItem(int32_t index) {
     item->setText(1, row.IsEnabled() ? QStringLiteral("A") : QStringLiteral("d"));
 }
 
-void CDialogConditionOdds::RemoveCurrent() {
-    delete m_list->takeTopLevelItem(m_current);
-    Condition()->RemoveRow(m_current);
-    SetCurrent(m_current);
-}
+void CDialogConditionOdds::RemoveRowAt(int32_t index) { Condition()->RemoveRow(index); }
 
 bool CDialogConditionOdds::DropEmptyRow() {
     CConditionOdds* condition = Condition();
@@ -463,42 +442,6 @@ bool CDialogConditionOdds::ExchangeData(bool store) {
     return true;
 }
 
-void CDialogConditionOdds::OnButtonAddCondition() {
-    if (!ExchangeData(true)) return;
-    NewRow();
-}
-
-void CDialogConditionOdds::OnButtonRemoveCondition() {
-    if (Condition()->GetCount() < 2) return;
-    if (!ExchangeData(true)) return;
-    RemoveCurrent();
-    ExchangeData(false);
-}
-
-void CDialogConditionOdds::OnButtonPrevious() {
-    if (!ExchangeData(true)) return;
-    if (m_current > 0) SetCurrent(m_current - 1);
-    ExchangeData(false);
-}
-
-void CDialogConditionOdds::OnButtonNext() {
-    if (!ExchangeData(true)) return;
-    SetCurrent(m_current + 1);
-    ExchangeData(false);
-}
-
-void CDialogConditionOdds::OnClickList(int32_t index) {
-    if (index < 0 || index == m_current) return;
-    if (!ExchangeData(true)) {
-        SetCurrent(m_current);
-        return;
-    }
-    const int32_t before = m_current;
-    if (DropEmptyRow() && before < index) --index;
-    SetCurrent(index);
-    ExchangeData(false);
-}
-
 void CDialogConditionOdds::OnDoubleClickList(int32_t index) {
     if (index != m_current) return;
     // What was typed into the row stays.
@@ -586,23 +529,11 @@ void CDialogConditionOdds::OnButtonExportFile() {
     }
 }
 
-void CDialogConditionOdds::OnButtonFilterGrid() {
-    if (!ExchangeData(true)) return;
-    DropEmptyRow();
-    SetLastCount(CountAcceptedGrids());
-    ExchangeData(false);
-}
-
 void CDialogConditionOdds::OnButtonResetFilters() {
     if (!ExchangeData(true)) return;
     if (AfxMessageBox(GetText("MESSAGE_DELETE_CONFIRMATION"), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    CConditionOdds* condition = Condition();
-    while (condition->GetCount() > 1) {
-        delete m_list->takeTopLevelItem(0);
-        condition->RemoveRow(0);
-    }
-    SetCurrent(0);
-    condition->Reset();
+    KeepFirstRowOnly();
+    Condition()->Reset();
     TakeUnionCount();
     Row().SetName(FormatText(GetText("PREFERENCE_NUMBER"), {1}));
     ExchangeData(false);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/condition_dialog_base.h"
+#include "dialogs/condition_list_dialog_base.h"
 #include "model/condition_odds.h"
 #include "model/grid.h"
 
@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 
 // The rows of the odds condition, one at a time: three odds per match, the matches that
 // count, and bounds on the sum or the product of the odds of a grid's signs.
-class CDialogConditionOdds : public CConditionDialogBase {
+class CDialogConditionOdds : public CConditionListDialogBase {
     Q_OBJECT
 public:
     enum : int {
@@ -73,13 +73,7 @@ public:
 
     int32_t GetCurrentRow() const { return m_current; }
 
-    void OnButtonAddCondition();
-    void OnButtonRemoveCondition();
-    void OnButtonPrevious();
-    void OnButtonNext();
     void OnButtonResetFilters();
-    void OnButtonFilterGrid() override;
-    void OnClickList(int32_t row);
     void OnDoubleClickList(int32_t row);
     void OnButtonAllMatches();
     // Odds of every match of the game; one from the controls first, the others not.
@@ -98,18 +92,17 @@ private:
     CConditionOdds* Condition() const { return static_cast<CConditionOdds*>(GetClone()); }
     COddsFilter& Row() const { return Condition()->GetRow(m_current); }
     void BuildTemplate();
-    void NewRow();
-    void SetCurrent(int32_t index);
+    int32_t RowCount() const override { return Condition()->GetCount(); }
+    void NewRow() override;
+    void RemoveRowAt(int32_t index) override;
     // The current row when it concerns no match and is not the only one: false when kept.
-    bool DropEmptyRow();
-    void RemoveCurrent();
-    void ShowItem(int32_t index);
+    bool DropEmptyRow() override;
+    void ShowItem(int32_t index) override;
     // The controls into the held values; false when a field was refused.
     bool ReadFields();
     bool HasLotoFootDistribution() const;
 
     const CGridInfo& m_info;
-    int32_t m_current = 0;
     // Held as the controls show them, so an unread pair of bounds keeps what it held.
     std::array<std::array<double, 3>, kMaxMatches> m_odds{};
     std::array<bool, kMaxMatches> m_flags{};
@@ -125,5 +118,4 @@ private:
     QRadioButton* m_productRadio = nullptr;
     std::array<QLineEdit*, 4> m_boundEdits{};  // sum min, sum max, product min, product max
     QCheckBox* m_disable = nullptr;
-    QTreeWidget* m_list = nullptr;
 };
