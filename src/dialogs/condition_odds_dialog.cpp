@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "dialogs/match_rows_layout.h"
 #include "infra/display_scales.h"
 #include "infra/import_export.h"
 #include "infra/text_exports.h"
@@ -45,19 +46,16 @@ CDialogConditionOdds::~CDialogConditionOdds() = default;
 
 void CDialogConditionOdds::BuildTemplate() {
     const CDialogUnits& du = Units();
-    const double sx = scaleX / kReferenceScale, sy = scaleY / kReferenceScale;
     // The odds share the rows of the team-name panel, so they are placed in its pixels.
-    const int rowPitch = static_cast<int>(19 * sy);
-    const int panelWidth = static_cast<int>(243 * sx), panelHeight = static_cast<int>(303 * sy);
-    const int groupLeft = du.X(7), groupTop = du.Y(7);
-    const int panelLeft = groupLeft + du.X(7);
-    const int headerTop = groupTop + du.Y(11);
-    const int rowsTop = headerTop + du.Y(10);
+    const CMatchRowsLayout rows(du);
+    const int rowPitch = rows.rowPitch, panelWidth = rows.panelWidth, panelHeight = rows.panelHeight;
+    const int groupLeft = rows.groupLeft, groupTop = rows.groupTop, panelLeft = rows.panelLeft;
+    const int headerTop = rows.headerTop, rowsTop = rows.rowsTop;
     const int checkLeft = panelLeft + panelWidth + du.X(4), checkWidth = du.X(12);
     const int editWidth = du.X(24), editGap = du.X(3);
     const int editsLeft = checkLeft + checkWidth;
     const int groupRight = editsLeft + 3 * (editWidth + editGap) + du.X(4);
-    const int groupBottom = rowsTop + panelHeight + du.Y(7);
+    const int groupBottom = rows.groupBottom;
     auto place = [](QWidget* w, int id, int x, int y, int cx, int cy) {
         SetControlId(w, id);
         w->setGeometry(x, y, cx, cy);
@@ -69,16 +67,8 @@ void CDialogConditionOdds::BuildTemplate() {
     place(m_panel, IDC_MATCH_LIST, panelLeft, rowsTop, panelWidth, panelHeight);
     m_panel->SetTeamNames(&m_info.GetTeamNames());
 
-    QFont rowFont = font();
-    rowFont.setPixelSize(std::max(9, rowPitch - 7));
-    QFont headerFont = font();
-    headerFont.setBold(true);
-    for (int k = 0; k < 3; ++k) {
-        auto* header = new QLabel(QString::fromStdString(GetSignLetter(k)), this);
-        header->setFont(headerFont);
-        header->setAlignment(Qt::AlignCenter);
-        place(header, -1, editsLeft + k * (editWidth + editGap), headerTop, editWidth, du.Y(9));
-    }
+    const QFont rowFont = MatchRowFont(*this, rowPitch);
+    AddSignHeaders(this, editsLeft, headerTop, editWidth, editGap, du.Y(9));
     for (int m = 0; m < kMaxMatches; ++m) {
         const int y = rowsTop + m * rowPitch;
         auto* check = new QCheckBox(this);
@@ -89,11 +79,7 @@ void CDialogConditionOdds::BuildTemplate() {
         });
         for (int k = 0; k < 3; ++k) {
             auto* edit = new QLineEdit(this);
-            edit->setFont(rowFont);
-            edit->setAlignment(Qt::AlignRight);
-            edit->setTextMargins(2, 0, 2, 0);
-            edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 1px solid palette(mid); }"
-                                               "QLineEdit:disabled { background: palette(window); color: palette(mid); }"));
+            StyleMatchRowEdit(edit, rowFont);
             place(edit, OddEditId(m, k), editsLeft + k * (editWidth + editGap), y, editWidth, rowPitch - 1);
             m_oddEdits[static_cast<size_t>(m)][static_cast<size_t>(k)] = edit;
         }

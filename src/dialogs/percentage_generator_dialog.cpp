@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "infra/display_scales.h"
+#include "dialogs/match_rows_layout.h"
 #include "infra/import_export.h"
 #include "infra/text_exports.h"
 #include "platform/file.h"
@@ -30,20 +30,17 @@ CDialogGeneratorPercentage::~CDialogGeneratorPercentage() = default;
 
 void CDialogGeneratorPercentage::BuildTemplate() {
     const CDialogUnits& du = Units();
-    const double sx = scaleX / kReferenceScale, sy = scaleY / kReferenceScale;
     // The edits share the rows of the team-name panel, so they are placed in its pixels.
-    const int rowPitch = static_cast<int>(19 * sy);
-    const int panelWidth = static_cast<int>(243 * sx), panelHeight = static_cast<int>(303 * sy);
-    const int groupLeft = du.X(7), groupTop = du.Y(7);
-    const int panelLeft = groupLeft + du.X(7);
-    const int headerTop = groupTop + du.Y(11);
-    const int rowsTop = headerTop + du.Y(10);
+    const CMatchRowsLayout rows(du);
+    const int rowPitch = rows.rowPitch, panelWidth = rows.panelWidth, panelHeight = rows.panelHeight;
+    const int groupLeft = rows.groupLeft, groupTop = rows.groupTop, panelLeft = rows.panelLeft;
+    const int headerTop = rows.headerTop, rowsTop = rows.rowsTop;
     const int editWidth = du.X(22), editGap = du.X(3);
     const int editsLeft = panelLeft + panelWidth + du.X(6);
     const int statusLeft = editsLeft + 3 * (editWidth + editGap) + du.X(2);
     const int statusWidth = du.X(16);
     const int groupRight = statusLeft + statusWidth + du.X(5);
-    const int groupBottom = rowsTop + panelHeight + du.Y(7);
+    const int groupBottom = rows.groupBottom;
 
     auto* group = new QGroupBox(this);
     SetControlId(group, IDC_GROUP_PERCENTAGE);
@@ -54,29 +51,15 @@ void CDialogGeneratorPercentage::BuildTemplate() {
     m_panel->setGeometry(panelLeft, rowsTop, panelWidth, panelHeight);
     m_panel->SetTeamNames(&m_info.GetTeamNames());
 
-    QFont rowFont = font();
-    rowFont.setPixelSize(std::max(9, rowPitch - 7));
-    QFont headerFont = font();
-    headerFont.setBold(true);
-    for (int k = 0; k < 3; ++k) {
-        // The sign of each column, a plain static of the template.
-        auto* header = new QLabel(QString::fromStdString(GetSignLetter(k)), this);
-        SetControlId(header, -1);
-        header->setFont(headerFont);
-        header->setAlignment(Qt::AlignCenter);
-        header->setGeometry(editsLeft + k * (editWidth + editGap), headerTop, editWidth, du.Y(9));
-    }
+    const QFont rowFont = MatchRowFont(*this, rowPitch);
+    AddSignHeaders(this, editsLeft, headerTop, editWidth, editGap, du.Y(9));
     for (int m = 0; m < kMaxMatches; ++m) {
         const int y = rowsTop + m * rowPitch;
         for (int k = 0; k < 3; ++k) {
             auto* edit = new QLineEdit(this);
             SetControlId(edit, PercentageEditId(m, k));
-            edit->setFont(rowFont);
-            edit->setAlignment(Qt::AlignRight);
+            StyleMatchRowEdit(edit, rowFont);
             edit->setMaxLength(11);
-            edit->setTextMargins(2, 0, 2, 0);
-            edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 1px solid palette(mid); }"
-                                               "QLineEdit:disabled { background: palette(window); color: palette(mid); }"));
             edit->setGeometry(editsLeft + k * (editWidth + editGap), y, editWidth, rowPitch - 1);
             m_edits[static_cast<size_t>(m)][static_cast<size_t>(k)] = edit;
         }
