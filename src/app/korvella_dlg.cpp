@@ -143,40 +143,19 @@ CKorvellaDlg::~CKorvellaDlg() = default;
 void CKorvellaDlg::RegisterTexts() { m_texts.FillTexts(); }
 
 void CKorvellaDlg::BuildTemplate() {
-    const CDialogUnits& du = Units();
-    const double sx = scaleX / kReferenceScale, sy = scaleY / kReferenceScale;
-    auto px = [](double v) { return static_cast<int>(v); };
-    auto duY = [&](int pixels) { return (pixels * 8 + du.BaseY() - 1) / du.BaseY(); };
-    auto duX = [&](int pixels) { return (pixels * 4 + du.BaseX() - 1) / du.BaseX(); };
-
-    // Step 1: the match numbers, the team names and the generator grid share the rows of
-    // the grid's pictures, so they are placed in pixels from those rows.
-    constexpr int kLeft = 6, kLeftWidth = 282, kGridTopDu = 28;
-    const int rowPitch = px(CGridSignEditor::kCellHeight * sy);
-    const int gridTop = du.Y(kGridTopDu);
-    const int gridLeft = du.X(kLeft + 6);
-    const int numbersWidth = px(20 * sx);
-    const int editorWidth = px(44 * sx), editorHeight = px(303 * sy);
-    const int editorLeft = du.X(kLeft + kLeftWidth - 6) - editorWidth;
-    const int teamsLeft = gridLeft + numbersWidth + 4;
-    const int teamWidth = (editorLeft - 6 - teamsLeft - 4) / 2;
-
-    auto* group1 = AddControl<QGroupBox>(1206, kLeft, 4, kLeftWidth, 10);
+    // Step 1 and the synthesis below it follow the grid's display size: LayOutGridColumn
+    // places them, here and again whenever the display scales change.
+    AddControl<QGroupBox>(1206, 0, 0, 0, 0);
     m_numbers = new CBitmapStatic(this, bitmap_id::kMatchNumbers);
     SetControlId(m_numbers, 1201);
-    m_numbers->setGeometry(gridLeft, gridTop, numbersWidth, editorHeight);
-    QFont teamFont = font();
-    teamFont.setPixelSize(std::max(9, rowPitch - 7));
     for (int m = 0; m < kMaxMatches; ++m) {
         for (int side = 0; side < 2; ++side) {
             auto* edit = new QLineEdit(this);
             SetControlId(edit, side == 0 ? HomeEditId(m) : AwayEditId(m));
-            edit->setFont(teamFont);
             edit->setMaxLength(64);
             edit->setTextMargins(2, 0, 2, 0);
             edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 1px solid palette(mid); }"
                                                "QLineEdit:disabled { background: palette(window); }"));
-            edit->setGeometry(teamsLeft + side * (teamWidth + 4), gridTop + m * rowPitch, teamWidth, rowPitch - 1);
         }
     }
     auto* header = new QLabel(this);
@@ -185,50 +164,29 @@ void CKorvellaDlg::BuildTemplate() {
     headerFont.setBold(true);
     header->setFont(headerFont);
     header->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    header->setGeometry(editorLeft - 8, gridTop - du.Y(11), editorWidth + 16, du.Y(10));
     m_editor = new CGridSignEditor(nullptr, this);
     SetControlId(m_editor, 1000);
-    m_editor->setGeometry(editorLeft, gridTop, editorWidth, editorHeight);
 
-    // The rows below the grid, in dialog units again.
-    int y = duY(gridTop + editorHeight) + 4;
-    const int bx = kLeft + 6;
-    AddControl<QPushButton>(1384, bx, y, 28, 14, QStringLiteral("COR."));
-    for (int i = 0; i < 7; ++i) AddControl<QPushButton>(kQuickEntryButtons[i].id, bx + 30 + i * 30, y, 28, 14);
-    AddControl<QPushButton>(1373, bx + 30 + 7 * 30 + 2, y, kLeftWidth - 12 - (30 + 7 * 30 + 2), 14);
-    y += 18;
-    AddControl<QPushButton>(1565, bx, y, 58, 14);
-    AddControl<QPushButton>(1566, bx + 60, y, 58, 14);
-    auto* drawName = AddControl<QLabel>(1516, bx + 124, y - 1, kLeftWidth - 12 - 124, 8);
-    auto* drawDate = AddControl<QLabel>(1517, bx + 124, y + 7, kLeftWidth - 12 - 124, 8);
+    AddControl<QPushButton>(1384, 0, 0, 0, 0, QStringLiteral("COR."));
+    for (const QuickEntryButton& b : kQuickEntryButtons) AddControl<QPushButton>(b.id, 0, 0, 0, 0);
+    AddControl<QPushButton>(1373, 0, 0, 0, 0);
+    AddControl<QPushButton>(1565, 0, 0, 0, 0);
+    AddControl<QPushButton>(1566, 0, 0, 0, 0);
+    auto* drawName = AddControl<QLabel>(1516, 0, 0, 0, 0);
+    auto* drawDate = AddControl<QLabel>(1517, 0, 0, 0, 0);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     drawName->setFont(headerFont);
     drawDate->setFont(small);
-    y += 20;
-    group1->setGeometry(du.Rect(kLeft, 4, kLeftWidth, y - 4));
-    (void)duX;
 
-    // Generator grid synthesis.
-    const int g2 = y + 2;
-    AddControl<QGroupBox>(1176, kLeft, g2, kLeftWidth, 40);
-    const int col = (kLeftWidth - 12) / 3;
-    AddControl<QLabel>(1177, bx, g2 + 13, col - 30, 10);
-    MakeValue(AddControl<QLabel>(1093, bx + col - 30, g2 + 13, 24, 10));
-    AddControl<QLabel>(1178, bx + col, g2 + 13, col - 30, 10);
-    MakeValue(AddControl<QLabel>(1094, bx + 2 * col - 30, g2 + 13, 24, 10));
-    AddControl<QLabel>(1179, bx + 2 * col, g2 + 13, col - 30, 10);
-    MakeValue(AddControl<QLabel>(1092, bx + 3 * col - 30, g2 + 13, 24, 10));
-    AddControl<QLabel>(1180, bx, g2 + 26, kLeftWidth - 12 - 70, 10);
-    MakeValue(AddControl<QLabel>(1003, kLeft + kLeftWidth - 6 - 70, g2 + 26, 64, 10));
-
-    const int g3 = g2 + 44;
-    m_matchCount = AddControl<QComboBox>(1082, kLeft, g3, 34, 14);
+    AddControl<QGroupBox>(1176, 0, 0, 0, 0);
+    for (int id : {1177, 1178, 1179, 1180}) AddControl<QLabel>(id, 0, 0, 0, 0);
+    for (int id : {1093, 1094, 1092, 1003}) MakeValue(AddControl<QLabel>(id, 0, 0, 0, 0));
+    m_matchCount = AddControl<QComboBox>(1082, 0, 0, 0, 0);
     for (int n = 3; n <= kMaxMatches; ++n) m_matchCount->addItem(QString::number(n));
     m_matchCount->setMaxVisibleItems(14);
-    AddControl<QLabel>(1207, kLeft + 38, g3 + 2, 110, 10);
-    AddControl<QCheckBox>(1124, kLeft + kLeftWidth - 80, g3 + 1, 80, 12);
-    const int leftBottom = g3 + 16;
+    AddControl<QLabel>(1207, 0, 0, 0, 0);
+    AddControl<QCheckBox>(1124, 0, 0, 0, 0);
 
     // Right column.
     constexpr int kRight = 294, kRightWidth = 300;
@@ -315,7 +273,7 @@ void CKorvellaDlg::BuildTemplate() {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && w != m_client) w->setParent(m_client);
     }
-    m_client->setFixedSize(du.Size(kRight + kRightWidth + 6, std::max(leftBottom, rightBottom) + 6));
+    m_rightBottom = rightBottom;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -326,6 +284,79 @@ void CKorvellaDlg::BuildTemplate() {
     m_forwarder->Add(
         m_editor, [this](int x, int y) { m_editor->TrackMouse(x, y); },
         [this](int x, int y) { OnGeneratorClick(x, y); });
+    LayOutGridColumn();
+}
+
+void CKorvellaDlg::LayOutGridColumn() {
+    const CDialogUnits& du = Units();
+    auto place = [&](int id, int x, int y, int cx, int cy) { FindControl(this, id)->setGeometry(du.Rect(x, y, cx, cy)); };
+    auto duY = [&](int pixels) { return (pixels * 8 + du.BaseY() - 1) / du.BaseY(); };
+    m_editor->GetSurface().ResetTransform();
+    m_numbers->GetSurface().ResetTransform();
+
+    // The match numbers, the team names and the generator grid share the rows of the grid's
+    // cells, so they are placed in pixels from the editor's own cells.
+    constexpr int kLeft = 6, kLeftWidth = 282, kGridTopDu = 28;
+    const QRect lastCell = m_editor->GetCellRect(kMaxMatches - 1, 2);
+    const int editorWidth = std::max(DisplayWidth(44), lastCell.x() + lastCell.width());
+    const int editorHeight = std::max(DisplayHeight(303), lastCell.y() + lastCell.height());
+    const int gridTop = du.Y(kGridTopDu);
+    const int gridLeft = du.X(kLeft + 6);
+    const int numbersWidth = DisplayWidth(20);
+    const int editorLeft = du.X(kLeft + kLeftWidth - 6) - editorWidth;
+    const int teamsLeft = gridLeft + numbersWidth + 4;
+    const int teamWidth = (editorLeft - 6 - teamsLeft - 4) / 2;
+
+    m_numbers->setGeometry(gridLeft, gridTop, numbersWidth, editorHeight);
+    const int smallestPitch = m_editor->GetCellRect(1, 0).y() - m_editor->GetCellRect(0, 0).y();
+    QFont teamFont = font();
+    teamFont.setPixelSize(std::max(9, smallestPitch - 7));
+    for (int m = 0; m < kMaxMatches; ++m) {
+        const int top = m_editor->GetCellRect(m, 0).y(), next = m_editor->GetCellRect(m + 1, 0).y();
+        for (int side = 0; side < 2; ++side) {
+            auto* edit = GetControl<QLineEdit>(side == 0 ? HomeEditId(m) : AwayEditId(m));
+            edit->setFont(teamFont);
+            edit->setGeometry(teamsLeft + side * (teamWidth + 4), gridTop + top, teamWidth, next - top - 1);
+        }
+    }
+    FindControl(this, 1208)->setGeometry(editorLeft - 8, gridTop - du.Y(11), editorWidth + 16, du.Y(10));
+    m_editor->setGeometry(editorLeft, gridTop, editorWidth, editorHeight);
+
+    // The rows below the grid, in dialog units again.
+    int y = duY(gridTop + editorHeight) + 4;
+    const int bx = kLeft + 6;
+    place(1384, bx, y, 28, 14);
+    for (int i = 0; i < 7; ++i) place(kQuickEntryButtons[i].id, bx + 30 + i * 30, y, 28, 14);
+    place(1373, bx + 30 + 7 * 30 + 2, y, kLeftWidth - 12 - (30 + 7 * 30 + 2), 14);
+    y += 18;
+    place(1565, bx, y, 58, 14);
+    place(1566, bx + 60, y, 58, 14);
+    place(1516, bx + 124, y - 1, kLeftWidth - 12 - 124, 8);
+    place(1517, bx + 124, y + 7, kLeftWidth - 12 - 124, 8);
+    y += 20;
+    place(1206, kLeft, 4, kLeftWidth, y - 4);
+
+    // Generator grid synthesis.
+    const int g2 = y + 2;
+    place(1176, kLeft, g2, kLeftWidth, 40);
+    const int col = (kLeftWidth - 12) / 3;
+    place(1177, bx, g2 + 13, col - 30, 10);
+    place(1093, bx + col - 30, g2 + 13, 24, 10);
+    place(1178, bx + col, g2 + 13, col - 30, 10);
+    place(1094, bx + 2 * col - 30, g2 + 13, 24, 10);
+    place(1179, bx + 2 * col, g2 + 13, col - 30, 10);
+    place(1092, bx + 3 * col - 30, g2 + 13, 24, 10);
+    place(1180, bx, g2 + 26, kLeftWidth - 12 - 70, 10);
+    place(1003, kLeft + kLeftWidth - 6 - 70, g2 + 26, 64, 10);
+
+    const int g3 = g2 + 44;
+    place(1082, kLeft, g3, 34, 14);
+    place(1207, kLeft + 38, g3 + 2, 110, 10);
+    place(1124, kLeft + kLeftWidth - 80, g3 + 1, 80, 12);
+    const int leftBottom = g3 + 16;
+
+    constexpr int kClientWidth = 600;
+    m_client->setFixedSize(du.Size(kClientWidth, std::max(leftBottom, m_rightBottom) + 6));
 }
 
 // ---- Commands ----
@@ -590,6 +621,8 @@ void CKorvellaDlg::OnInitDialog() {
     }
     RegisterTexts();
     LoadAllSettings(GetProgramSettings());
+    // The stored display scales size the grid's column.
+    LayOutGridColumn();
     LoadSystemsLibrary();
     m_installFolder = GetSystemsLibrary().GetPath();
     if (const size_t slash = m_installFolder.find_last_of("/\\"); slash != std::string::npos)

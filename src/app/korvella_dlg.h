@@ -183,6 +183,9 @@ protected:
 
 private:
     void BuildTemplate();
+    // Places the generator grid, its team names and every control below them at the
+    // current display scales.
+    void LayOutGridColumn();
     void BuildCommandMap();
     void AddCommand(int id, std::function<void()> handler);
     void ConnectControls();
@@ -226,6 +229,7 @@ private:
     std::unique_ptr<CMainMenu> m_menu;
     std::map<int, std::function<void()>> m_commands;
     QWidget* m_client = nullptr;
+    int m_rightBottom = 0;  // dialog units
     CGridSignEditor* m_editor = nullptr;
     CBitmapStatic* m_numbers = nullptr;
     QComboBox* m_matchCount = nullptr;

@@ -481,6 +481,7 @@ void CKorvellaDlg::OnDisplaySettings() {
         SetNbMatch(previous);
         ChangeMatchCount(chosen);
     }
+    LayOutGridColumn();
     update();
     RefreshData(false);
 }

@@ -11,9 +11,9 @@
 
 CDialogPrintCrossSettings::CDialogPrintCrossSettings(QWidget* parent, CPrintSettings* settings)
     : CLocalisedDialog(parent), m_settings(settings) {
-    SetTemplateSize(236, 120);
+    SetTemplateSize(262, 120);
 
-    AddControl<QGroupBox>(IDC_STATIC_CROSS_GROUP, 7, 7, 222, 84);
+    AddControl<QGroupBox>(IDC_STATIC_CROSS_GROUP, 7, 7, 248, 84);
     AddControl<QLabel>(IDC_STATIC_CHAR_EDIT_NAME, 15, 23, 150, 8);
     m_charEdit = AddControl<QLineEdit>(IDC_EDIT_CHAR, 171, 20, 50, 14);
     m_charEdit->setMaxLength(1);
@@ -25,11 +25,11 @@ CDialogPrintCrossSettings::CDialogPrintCrossSettings(QWidget* parent, CPrintSett
     m_charEdit->setAlignment(Qt::AlignCenter);
     for (QLineEdit* edit : {m_widthEdit, m_heightEdit}) edit->setAlignment(Qt::AlignRight);
 
-    auto* reset = AddControl<QPushButton>(IDC_BUTTON_RESET_TO_DEFAULT, 7, 99, 104, 14);
+    auto* reset = AddControl<QPushButton>(IDC_BUTTON_RESET_TO_DEFAULT, 7, 99, 130, 14);
     reset->setAutoDefault(false);
-    auto* ok = AddControl<QPushButton>(IDOK, 123, 99, 50, 14);
+    auto* ok = AddControl<QPushButton>(IDOK, 149, 99, 50, 14);
     ok->setDefault(true);
-    auto* cancel = AddControl<QPushButton>(IDCANCEL, 179, 99, 50, 14);
+    auto* cancel = AddControl<QPushButton>(IDCANCEL, 205, 99, 50, 14);
     cancel->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, &CDialogPrintCrossSettings::OnResetToDefault);
     connect(ok, &QPushButton::clicked, this, &CDialogPrintCrossSettings::accept);

@@ -72,7 +72,7 @@ CDialogConditionEstimation::CDialogConditionEstimation(const CLotoFootClient* cl
         bold.setBold(true);
         label->setFont(bold);
         if (r < 2)
-            m_noneChecks[r] = AddControl<QCheckBox>(kNoneCheckIds[r], 40, y, 104, 12,
+            m_noneChecks[r] = AddControl<QCheckBox>(kNoneCheckIds[r], 40, y, 108, 12,
                                                     QStringLiteral("Personne (pas de gagnant)"));
         m_minChecks[r] = AddControl<QCheckBox>(kMinCheckIds[r], 150, y, 46, 12, QStringLiteral("Minimum"));
         m_minEdits[r] = AddControl<QLineEdit>(kMinEditIds[r], 198, y, 44, 12);

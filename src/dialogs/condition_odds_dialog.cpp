@@ -87,7 +87,7 @@ void CDialogConditionOdds::BuildTemplate() {
 
     // The row's own settings and the commands, in a column beside the odds.
     const int left = groupRight + du.X(7);
-    const int width = du.X(214);
+    const int width = du.X(240);
     const int right = left + width;
     int y = groupTop;
     place(new QLabel(this), IDC_STATIC_PREFERENCE_NAME, left, y + du.Y(3), du.X(40), du.Y(8));

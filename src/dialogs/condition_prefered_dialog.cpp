@@ -94,7 +94,7 @@ CDialogConditionPrefered::CDialogConditionPrefered(CSystemDocument* document, CC
     m_nameEdit = AddControl<QLineEdit>(IDC_EDIT_NAME, fieldsX + 42, 18, width - 14 - fieldsX - 42 + 7 - 8, 13);
     AddControl<QLabel>(IDC_STATIC_NB_PREFERENCE_MATCH, fieldsX, 38, 196, 8);
     AddControl<QLabel>(IDC_STATIC_NB_MATCHES, fieldsX + 198, 38, 24, 8);
-    AddControl<QLabel>(IDC_STATIC_NB_GOOD_PREFERENCE, fieldsX, 56, 110, 8);
+    AddControl<QLabel>(IDC_STATIC_NB_GOOD_PREFERENCE, fieldsX, 56, 116, 8);
     AddControl<QLabel>(-1, fieldsX + 118, 56, 14, 8, QStringLiteral("min"));
     m_minEdit = AddControl<QLineEdit>(IDC_EDIT_MIN, fieldsX + 134, 54, 26, 13);
     m_minSpin = AddControl<CSpinButtonCtrl>(IDC_SPIN_MIN, fieldsX + 160, 54, 10, 13);

@@ -89,7 +89,9 @@ void CDialogGridEditor::BuildTemplate() {
         SetControlId(number, IDC_STATIC_NUMBER_FIRST + k);
         number->setFont(numberFont);
         number->setAlignment(Qt::AlignCenter);
-        number->setGeometry(x - du.X(4), gridTop - du.Y(11), editorWidth + du.X(8), du.Y(9));
+        // Centred over its grid, and no wider than the pitch, so neighbours never overlap.
+        const int numberWidth = std::min(editorWidth + du.X(8), columnPitch);
+        number->setGeometry(x - (numberWidth - editorWidth) / 2, gridTop - du.Y(11), numberWidth, du.Y(9));
         m_numbers[static_cast<size_t>(k)] = number;
         auto* editor = new CGridSignEditor(&m_visible[static_cast<size_t>(k)], this);
         SetControlId(editor, IDC_GRID_FIRST + k);

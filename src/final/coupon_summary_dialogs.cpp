@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -188,6 +189,8 @@ void CDialogCouponSummary::BuildControls() {
     m_list->setFocusPolicy(Qt::StrongFocus);
     int listWidth = 24;
     for (int c = 0; c < m_list->columnCount(); ++c) listWidth += m_list->columnWidth(c);
+    // The stake row holds its label, its combo and the winnings button side by side.
+    listWidth = std::max(listWidth, du.X(154 + 120 + 6));
     const int margin = du.X(7);
     m_list->setGeometry(margin, du.Y(7), listWidth, du.Y(150));
 

@@ -68,7 +68,7 @@ void CDialogFinaliseGrid::BuildTemplate() {
     m_generatorEditor->setGeometry(generatorLeft, gridTop, editorWidth, editorHeight);
 
     // One order box and one mapping box per match, on the match's row.
-    const int orderLeft = generatorLeft + editorWidth + du.X(6), orderWidth = du.X(40);
+    const int orderLeft = generatorLeft + editorWidth + du.X(6), orderWidth = du.X(48);
     const int mappingLeft = orderLeft + orderWidth + du.X(4), mappingWidth = du.X(40);
     QFont boxFont = font();
     boxFont.setPixelSize(std::max(9, rowPitch - 8));

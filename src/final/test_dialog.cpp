@@ -182,7 +182,7 @@ void CDialogTestGrid::BuildControls() {
 
     // The counts, the winnings and the follow-up views.
     const int rightX = listsRight + gap;
-    const int rightWidth = std::max(DisplayWidth(49) * 2 + 24, du.X(116));
+    const int rightWidth = std::max(DisplayWidth(49) * 2 + 24, du.X(130));
     auto* test = new QPushButton(this);
     SetControlId(test, IDC_BUTTON_TEST);
     test->setDefault(true);
