@@ -189,16 +189,22 @@ void CDialogTestGrid::BuildControls() {
     test->setGeometry(rightX, top, rightWidth, buttonHeight);
     m_resultsList = SetupReportList(new QTreeWidget(this), {{"rank", 49, Qt::AlignRight}, {"grids", 49, Qt::AlignRight}});
     SetControlId(m_resultsList, IDC_LIST_RESULTS);
-    m_resultsList->setGeometry(rightX, listsTop, rightWidth, du.Y(120));
+    // Tall enough for a row per number of good results at the most matches, without a scroll bar.
+    auto* probe = new QTreeWidgetItem(m_resultsList, QStringList{QStringLiteral("16"), QStringLiteral("0")});
+    const int countsHeight = m_resultsList->header()->sizeHint().height() +
+                             (kMaxMatches + 1) * m_resultsList->sizeHintForRow(0) + 2 * m_resultsList->frameWidth();
+    delete probe;
+    const int resultsHeight = std::max(du.Y(120), countsHeight);
+    m_resultsList->setGeometry(rightX, listsTop, rightWidth, resultsHeight);
     m_winningsList = SetupReportList(new QTreeWidget(this), {{"", 90, Qt::AlignLeft}});
     SetControlId(m_winningsList, IDC_LIST_WINNINGS);
     m_winningsList->setIconSize(QSize(16, 16));
-    m_winningsList->setGeometry(rightX, listsTop + du.Y(124), rightWidth, du.Y(26));
+    m_winningsList->setGeometry(rightX, listsTop + resultsHeight + du.Y(4), rightWidth, du.Y(26));
 
     const int followIds[] = {IDC_BUTTON_WINNINGS, IDC_BUTTON_SHOW_COUPONS, IDC_BUTTON_TEST_ESTIMATOR,
                              IDC_BUTTON_ANALYZE_RESULTS, IDC_BUTTON_EXPORT};
     const int bottom = std::max(top + groupHeight, listsTop + listHeight + du.Y(14));
-    int y = listsTop + du.Y(154);
+    int y = listsTop + resultsHeight + du.Y(34);
     for (int id : followIds) {
         auto* button = new QPushButton(this);
         SetControlId(button, id);

@@ -1,5 +1,6 @@
 #include "final/test_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +107,22 @@ TEST_F(TestDialogTest, TestingCountsTheGridsAndShowsTheBestFirst) {
     EXPECT_EQ(Text(List(&dlg, 1037), 18), "00/04");
     EXPECT_EQ(Text(List(&dlg, 1039), 16), "");
     EXPECT_FALSE(FindControl<QPushButton>(&dlg, 1124)->isEnabled());
+}
+
+// Every number of good results, down to 0, is in sight without scrolling.
+TEST_F(TestDialogTest, CountsListShowsEveryRowAtTheMostMatches) {
+    for (int matches : {15, 16}) {
+        SetNbMatch(matches);
+        CDialogTestGrid dlg(doc, GetTestedGrids(doc), 8);
+        dlg.show();
+        QApplication::processEvents();
+        QTreeWidget* counts = List(&dlg, CDialogTestGrid::IDC_LIST_RESULTS);
+        ASSERT_EQ(counts->topLevelItemCount(), matches + 1);
+        EXPECT_FALSE(counts->verticalScrollBar()->isVisible()) << matches;
+        const QRect view = counts->viewport()->rect();
+        for (int r = 0; r <= matches; ++r)
+            EXPECT_TRUE(view.contains(counts->visualItemRect(counts->topLevelItem(r)))) << matches << " row " << r;
+    }
 }
 
 TEST_F(TestDialogTest, ResultButtonsFillTheResultAndTheMemoryKeepsIt) {
