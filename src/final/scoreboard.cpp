@@ -305,6 +305,14 @@ void CScoreboardCtrl::SetStatusText(const std::string& text) {
     update(StatusRect());
 }
 
+QFont CScoreboardCtrl::TextBoxFont(const QString& text, int width) {
+    QFont font = BoardFont(DisplayHeight(12));
+    // A text wider than its box is written smaller, so that it shows whole.
+    while (font.pixelSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 void CScoreboardCtrl::DrawTextBox(QPainter& dc, const std::string& text, int x, int y, int w, int h, int align,
                                   double factor) {
     // Written at the display scale, then fitted to the board's own pixels.
@@ -313,9 +321,10 @@ void CScoreboardCtrl::DrawTextBox(QPainter& dc, const std::string& text, int x, 
     m_canvas.fill(m_background);
     {
         QPainter p(&m_canvas);
-        p.setFont(BoardFont(DisplayHeight(12)));
+        const QString shown = QString::fromStdString(text);
+        p.setFont(TextBoxFont(shown, box.width()));
         p.setPen(Qt::black);
-        p.drawText(QRect(QPoint(0, 0), box), static_cast<int>(Alignment(align)), QString::fromStdString(text));
+        p.drawText(QRect(QPoint(0, 0), box), static_cast<int>(Alignment(align)), shown);
     }
     const QRect target(x, y, static_cast<int>(w * factor), static_cast<int>(h * factor));
     dc.save();

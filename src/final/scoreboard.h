@@ -73,6 +73,9 @@ public:
 
     int GetRowState(int row) const { return m_rowStates[static_cast<size_t>(row)]; }
     const CAnimatedBitmap& GetMarker(int row) const { return m_markers[static_cast<size_t>(row)]; }
+    // The font of a text box of that width at the display scale: the board's, made smaller
+    // when the text would not fit.
+    static QFont TextBoxFont(const QString& text, int width);
     static QRect StatusRect() { return QRect(QPoint(514, 340), QPoint(667, 372)); }
 
     static constexpr int kFlashSeconds = 60;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -218,6 +219,24 @@ TEST_F(ScoreboardTest, EachRowShowsItsStateAsTheServerGaveIt) {
     EXPECT_TRUE(m_board.HasPicture(CScoreboardCtrl::kRedCardBitmap, 420, Y(1) + 4));
     EXPECT_TRUE(m_board.HasPicture(CScoreboardCtrl::kRedCardBitmap, 404, Y(1) + 4));
     EXPECT_EQ(m_board.CountPictures(CScoreboardCtrl::kRedCardBitmap), 5);
+}
+
+// The status box is 32 pixels wide at 100 %; every status is written whole in it.
+TEST_F(ScoreboardTest, EveryStatusFitsItsBoxAtEveryDisplaySize) {
+    const struct {
+        int width, height;
+    } sizes[] = {{36, 270}, {44, 303}, {55, 380}, {70, 500}};
+    for (const auto& size : sizes) {
+        scaleX = size.width / 11.0;
+        scaleY = size.height / 75.75;
+        for (const char* status : {"ny", "ht", "ft", "canc", "susp", "rep", "et", "fton"}) {
+            const QString shown = QString::fromStdString(GetStatusDisplay(status, ""));
+            const QFont font = CScoreboardCtrl::TextBoxFont(shown, DisplayWidth(32));
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), DisplayWidth(32))
+                << shown.toStdString() << " at " << size.width << " x " << size.height;
+        }
+    }
+    ResetDisplayScales();
 }
 
 TEST_F(ScoreboardTest, ThePayoutPanelFollowsTheGameAndItsOfficialPayouts) {
