@@ -228,8 +228,8 @@ void CKorvellaDlg::BuildTemplate() {
     AddControl<QLabel>(1090, rx + 242, gy + 1, 8, 10, QStringLiteral("%"));
     AddControl<QPushButton>(1123, rx + 252, gy - 1, 16, 13, QStringLiteral("-"));
     AddControl<QPushButton>(1122, rx + 270, gy - 1, 16, 13, QStringLiteral("+"));
-    AddControl<QRadioButton>(1089, rx, gy + 16, 112, 12);
-    auto* wanted = AddControl<QLineEdit>(1086, rx + 114, gy + 15, 44, 13);
+    AddControl<QRadioButton>(1089, rx, gy + 16, 124, 12);
+    auto* wanted = AddControl<QLineEdit>(1086, rx + 126, gy + 15, 44, 13);
     wanted->setValidator(new QIntValidator(0, 999999, wanted));
     for (int kind = 0; kind < 3; ++kind) AddControl<QRadioButton>(1381 + kind, rx, gy + kind * 12, 200, 12);
     // Each set of radios is exclusive within itself only.

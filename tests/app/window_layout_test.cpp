@@ -92,6 +92,29 @@ TEST_F(WindowLayoutTest, MainWindowTakesTheDisplaySizeChosenInItsDialog) {
     EXPECT_EQ(dlg->GetGridEditor()->size(), QSize(44, 303));
 }
 
+// Both modes of the main window, in both languages, at the largest grid.
+TEST_F(WindowLayoutTest, MainWindowWholeInBothModesAndLanguages) {
+    StoreDisplaySize({70, 500});
+    for (const char* language : {"EN", "FR"}) {
+        CRegistrySettings(kProgramKeyPath).WriteString("language", language);
+        Open();
+        for (int command : {32827, 32826}) {  // expert, then combinations
+            dlg->RunCommand(command);
+            dlg->show();
+            QApplication::processEvents();
+            SCOPED_TRACE(std::string(language) + " mode " + std::to_string(dlg->GetDocument().GetEngine().GetMode()));
+            for (const std::string& f : window_layout::Faults(dlg.get())) {
+                ADD_FAILURE() << f;
+            }
+            if (command == 32827) {
+                EXPECT_TRUE(dlg->grab().save(QString::fromStdString(testing::TempDir() + "korvella_main_70x500_" +
+                                                                    language + ".png")));
+            }
+        }
+        Close();
+    }
+}
+
 // Every window that the main window opens, with what each opens in turn.
 class EveryWindowTest : public WindowLayoutTest {
 protected:
