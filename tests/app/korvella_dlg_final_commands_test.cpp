@@ -18,6 +18,11 @@
 #include "ui/grid_display_dialog.h"
 #include "ui/reductor_dialogs.h"
 #include "dialogs/condition_1x2_dialog.h"
+#include "dialogs/condition_estimation_dialog.h"
+#include "model/condition_estimation.h"
+#include "platform/cp1252.h"
+#include "platform/http_session.h"
+#include "support/fake_draw.h"
 #include <QComboBox>
 #include "korvella_dlg_fixture.h"
 #include "model/system_document.h"
@@ -461,6 +466,64 @@ TEST_F(KorvellaFinalCommandsTest, FilterDialogGivesBackOnlyAChange) {
             EXPECT_EQ(Text(1004), "7");  // at most one of the three trebles off "1"
         }
     }
+}
+
+// Answers every request with one prepared draw.
+class CDrawSession : public IHttpSession {
+public:
+    HttpResponse Get(const HttpRequest&) override {
+        HttpResponse r;
+        r.error = HttpResponse::Error::None;
+        r.status = 200;
+        r.body = cp1252::FromUtf8(FakeGridElement(draw));
+        return r;
+    }
+    CFakeDraw draw;
+};
+
+TEST_F(KorvellaFinalCommandsTest, EstimationOkAfterANewDistributionDropsTheFilteredGrids) {
+    CDrawSession session;
+    SetHttpSession(&session);
+    Open();
+    for (int m = 0; m < 15; ++m) {
+        session.draw.repartition += std::string(m ? "-" : "") + "50;30;20";
+        session.draw.teams.push_back({"H", "A"});
+    }
+    session.draw.id = 42;
+    CGridInfo record;
+    ASSERT_TRUE(record.ReadServerText(FakeGridFields(session.draw)));
+    Doc().LoadGridInfo(record);
+    Trebles(3);
+    CConditionEstimation& condition = Doc().GetConditionEstimation();
+    condition.SetMaxSwitch(0, true);
+    condition.SetMaxAmount(0, 20000);
+    Doc().InvalidateFiltered();
+    Press(1080);
+    const int32_t before = Doc().GetFilteredCount();
+    ASSERT_GT(before, 0);
+
+    // The server now gives another distribution; Update, then OK with the bounds unchanged.
+    session.draw.repartition.clear();
+    for (int m = 0; m < 15; ++m) session.draw.repartition += std::string(m ? "-" : "") + "20;30;50";
+    session.draw.downloadDate = "11/01/2027 18:00";
+    CModalCloser closer;
+    closer.onModal = [](QWidget* w) {
+        FindControl<QAbstractButton>(w, CDialogConditionEstimation::IDC_BUTTON_UPDATE)->click();
+        FindControl<QAbstractButton>(w, IDOK)->click();
+    };
+    dlg->RunCommand(1105);
+    SetHttpSession(nullptr);
+    ASSERT_EQ(closer.titles.size(), 1u);
+    EXPECT_EQ(condition.GetDate(), "11/01/2027 18:00");
+    EXPECT_EQ(Doc().GetFilteredCount(), -1);
+
+    // Filtering again keeps what the new distribution accepts.
+    Press(1080);
+    int32_t accepted = 0;
+    const CPackedGridList& grids = Doc().GetUnionGrids();
+    for (int32_t i = 0; i < grids.GetCount(); ++i) accepted += condition.IsAccepted(*grids[i]) ? 1 : 0;
+    EXPECT_NE(accepted, before);
+    EXPECT_EQ(Doc().GetFilteredCount(), accepted);
 }
 
 TEST_F(KorvellaFinalCommandsTest, DisplaySettingsChangeTheNumberOfMatches) {
