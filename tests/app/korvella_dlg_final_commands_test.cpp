@@ -724,4 +724,31 @@ TEST_F(KorvellaFinalCommandsTest, FinalWindowsOpenFromTheirCommands) {
     EXPECT_TRUE(Doc().HasReducedGrids());
 }
 
+TEST_F(KorvellaFinalCommandsTest, LiveScoreTakesTheGoalSoundFromTheInstallationsSoundsFolder) {
+    // An installation elsewhere than the program: the precomputed systems and the shipped sound.
+    const fs::path install = fs::path(testing::TempDir()) / "installed";
+    fs::create_directories(install / "Sounds");
+    const fs::path data = fs::path(KORVELLA_SOURCE_DIR) / "data";
+    fs::copy_file(data / "Korvella.dat", install / "Korvella.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "goal.mp3", install / "Sounds" / "goal.mp3", fs::copy_options::overwrite_existing);
+    CRegistrySettings(kProgramKeyPath).WriteString("dat", (install / "Korvella.dat").string());
+    Open();
+    std::string folder;
+    CModalCloser closer;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* live = qobject_cast<CDialogLiveScore*>(w)) folder = live->GetSoundFolder();
+    };
+    dlg->RunCommand(32871);
+    EXPECT_EQ(folder, (install / "Sounds").string());
+    EXPECT_TRUE(IsShellTargetAllowed(folder + "/" + CDialogLiveScore::kSoundFile));
+
+    // The shipped sound is an MP3 stream: a frame header or a tag first.
+    std::ifstream sound(data / "goal.mp3", std::ios::binary);
+    unsigned char head[3] = {};
+    sound.read(reinterpret_cast<char*>(head), 3);
+    const bool frame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+    const bool tag = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
+    EXPECT_TRUE(frame || tag);
+}
+
 }  // namespace
