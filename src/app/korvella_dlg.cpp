@@ -495,7 +495,8 @@ void CKorvellaDlg::OnMenuTriggered(QAction* action) {
 }
 
 void CKorvellaDlg::done(int result) {
-    ShutDown();
+    // Back to the window when the save asked for did not happen.
+    if (!ShutDown()) return;
     CLocalisedDialog::done(result);
 }
 
@@ -668,11 +669,11 @@ std::string CKorvellaDlg::FormatText(const std::string& format, const std::strin
 
 // ---- Shut-down ----
 
-void CKorvellaDlg::ShutDown() {
-    if (m_shutDown) return;
-    m_shutDown = true;
+bool CKorvellaDlg::ShutDown() {
+    if (m_shutDown) return true;
     SaveAllSettings(GetProgramSettings());
-    if (m_modified && Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
+    if (!SaveBeforeLeaving()) return false;
+    m_shutDown = true;
     DeleteDocument();
     CDialogMessage closing(bitmap_id::kClosingPicture, nullptr);
     closing.SetTitle(GetText("MESSAGE_MARVESSA_COPYRIGHT"));
@@ -683,6 +684,7 @@ void CKorvellaDlg::ShutDown() {
     closing.SetLine3(GetText("MESSAGE_LINE_3"));
     closing.exec();
     m_menu.reset();
+    return true;
 }
 
 // ---- The document ----

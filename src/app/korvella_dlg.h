@@ -75,8 +75,9 @@ public:
     // The system menu's About entry; other ids do nothing here.
     void OnSysCommand(int id);
 
-    // The shut-down sequence; runs once, when the dialog ends.
-    void ShutDown();
+    // The shut-down sequence; runs once, when the dialog ends. False, with the window left
+    // open, when the user wanted the system saved and it was not.
+    bool ShutDown();
 
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
@@ -112,11 +113,16 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnFileSave();
-    void OnFileSaveAs();
+    // True when the system was written.
+    bool OnFileSaveAs();
     void OnFileExit();
+    // The save question before the system on screen is replaced or the program ends: false
+    // when the user asked for a save that did not happen (Save as cancelled or failed), so
+    // the caller stays where it is.
+    bool SaveBeforeLeaving();
     // Reads a save file of the given version; the current system is replaced only when the
-    // whole file reads.
-    void LoadFile(const std::string& path, int32_t version = 7);
+    // whole file reads, and then true.
+    bool LoadFile(const std::string& path, int32_t version = 7);
     // The grid download dialog; true with the chosen record on OK.
     bool RunGridDownloadDialog(CGridInfo& selected);
 
@@ -242,6 +248,8 @@ private:
     bool m_modified = false;
     bool m_refreshing = false;
     bool m_shutDown = false;
+    // Set by New: the file name is only proposed, so Save asks for the file.
+    bool m_saveNeedsName = false;
     std::string m_installFolder;
     int32_t m_quickEntry = 0;
     std::string m_fileName;

@@ -26,39 +26,45 @@ std::string ErrorText(const std::exception& e) { return std::string(e.what()).su
 
 }  // namespace
 
+bool CKorvellaDlg::SaveBeforeLeaving() {
+    if (!m_modified || !Ask("MESSAGE_SAVE_BEFORE_EXIT")) return true;
+    return OnFileSaveAs();
+}
+
 void CKorvellaDlg::OnFileNew() {
-    if (m_modified && Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
+    if (!SaveBeforeLeaving()) return;
     RefreshData(false);
     DeleteDocument();
     NewDocument();
     m_editor->update();
     RefreshData(false);
     m_modified = false;
+    // The name stays as a proposal: a plain Save must not write the new system over that file.
+    m_saveNeedsName = true;
 }
 
 void CKorvellaDlg::OnFileOpen() {
-    if (m_modified) {
-        if (Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
-        RefreshData(true);
-        m_modified = false;
-    } else {
-        RefreshData(true);
-    }
+    if (!SaveBeforeLeaving()) return;
+    RefreshData(true);
+    // Until a file is read the system on screen stays, and so does its changed flag.
+    const bool modified = m_modified;
     CImportExport files;
     const std::string path = files.OpenFileDialog(kSaveFileType, kSaveFileExtension, GetLastFolder());
-    if (path.empty()) return;
-    m_modified = false;
-    const int32_t version = ReadSaveFileVersion(path);
-    if (version > kSaveFileVersion) {
-        Message(GetText("WARNING_LOAD_NEWER_VERSION"), MB_ICONWARNING);
-        return;
+    if (!path.empty()) {
+        const int32_t version = ReadSaveFileVersion(path);
+        if (version > kSaveFileVersion) {
+            Message(GetText("WARNING_LOAD_NEWER_VERSION"), MB_ICONWARNING);
+        } else if (LoadFile(path, version)) {
+            m_modified = false;
+            return;
+        }
     }
-    LoadFile(path, version);
-    m_modified = false;
+    m_modified = modified;
 }
 
-void CKorvellaDlg::LoadFile(const std::string& path, int32_t version) {
+bool CKorvellaDlg::LoadFile(const std::string& path, int32_t version) {
     RefreshData(true);
+    bool whole = false;
     try {
         // Read whole into a new document first: a damaged file leaves the current system.
         std::unique_ptr<CSystemDocument> loaded = LoadSystemDocument(path, version);
@@ -70,11 +76,14 @@ void CKorvellaDlg::LoadFile(const std::string& path, int32_t version) {
         m_fileName = NameOf(path);
         SetLastFolder(FolderOf(std::filesystem::absolute(path).string()));
         m_modified = false;
+        m_saveNeedsName = false;
+        whole = true;
     } catch (const std::exception& e) {
         Message(ErrorText(e), MB_ICONERROR);
     }
     m_editor->update();
     RefreshData(false);
+    return whole;
 }
 
 bool CKorvellaDlg::WriteSystemFile(const std::string& path) {
@@ -89,20 +98,26 @@ bool CKorvellaDlg::WriteSystemFile(const std::string& path) {
 }
 
 void CKorvellaDlg::OnFileSave() {
+    if (m_saveNeedsName) {
+        OnFileSaveAs();
+        return;
+    }
     RefreshData(true);
     WriteSystemFile(GetLastFolder() + m_fileName);
 }
 
-void CKorvellaDlg::OnFileSaveAs() {
+bool CKorvellaDlg::OnFileSaveAs() {
     RefreshData(true);
     CImportExport files;
     const std::string path = files.SaveFileDialog(kSaveFileType, kSaveFileExtension, m_fileName, GetLastFolder());
-    if (path.empty()) return;
-    if (!WriteSystemFile(path)) return;
+    if (path.empty()) return false;
+    if (!WriteSystemFile(path)) return false;
     m_fileName = NameOf(path);
     SetLastFolder(FolderOf(std::filesystem::absolute(path).string()));
     m_modified = false;
+    m_saveNeedsName = false;
     UpdateTitle();
+    return true;
 }
 
 void CKorvellaDlg::OnFileExit() {

@@ -440,10 +440,13 @@ void CKorvellaDlg::OnExportAdvanced() {
 
 // ---- LiveScore and server ----
 
-// The live scores, with the "Sounds" folder beside the program for the goal sound.
+// The live scores, with the goal sound in the "Sounds" folder of the installation (where the
+// precomputed systems are).
 void CKorvellaDlg::OnLiveScore() {
     {
-        CDialogLiveScore dlg(*m_document, QCoreApplication::applicationDirPath().toStdString() + "/Sounds", this);
+        const std::string sounds = m_installFolder + "/Sounds";
+        AllowShellFolder(sounds);
+        CDialogLiveScore dlg(*m_document, sounds, this);
         dlg.exec();
     }
     RefreshData(false);

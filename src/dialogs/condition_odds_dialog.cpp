@@ -437,7 +437,12 @@ void CDialogConditionOdds::OnDoubleClickList(int32_t index) {
 }
 
 void CDialogConditionOdds::OnButtonMode(bool product) {
-    if (ExchangeData(true)) Row().SetProductMode(product);
+    if (!ExchangeData(true)) {
+        // The row keeps its mode and every edit what was typed, to be corrected.
+        (Row().IsProductMode() ? m_productRadio : m_sumRadio)->setChecked(true);
+        return;
+    }
+    Row().SetProductMode(product);
     ExchangeData(false);
 }
 

@@ -127,6 +127,14 @@ CDialogLiveScore::CDialogLiveScore(CSystemDocument& doc, const std::string& soun
     : CLocalisedDialog(parent), m_doc(&doc), m_soundFolder(soundFolder) {
     m_goalSound = GetGoalSound();
     BuildControls();
+    // While a request waits the loop still pumps, so Stop and the close box are handled then
+    // too; either abandons the request at once instead of waiting for a stalled server.
+    HttpRequest& options = m_live.GetRequestOptions();
+    const QPointer<CDialogLiveScore> self(this);
+    options.pump = [self] {
+        if (self) self->Pump();
+    };
+    options.abandon = [self] { return !self || self->m_running == 0; };
 }
 
 CDialogLiveScore::~CDialogLiveScore() = default;
@@ -369,6 +377,8 @@ void CDialogLiveScore::Update() {
     if (!self || !m_running) return;
 
     const int32_t result = m_live.Fetch(m_first);
+    // Stopped or closed while it waited: the request was abandoned, nothing to tell.
+    if (!self || !m_running) return;
     const uint32_t now = GetTickMs();
     m_nextUpdateTime = now + static_cast<uint32_t>(m_live.GetRefresh()) * 1000u;
     m_lastUpdateTime = now;

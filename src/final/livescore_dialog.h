@@ -78,6 +78,7 @@ public:
     void UpdateLiveRanks();
 
     bool IsRunning() const { return m_running != 0; }
+    const std::string& GetSoundFolder() const { return m_soundFolder; }
     uint32_t GetNextUpdateTime() const { return m_nextUpdateTime; }
     uint32_t GetLastUpdateTime() const { return m_lastUpdateTime; }
     CLiveScoreClient& GetLiveData() { return m_live; }

@@ -54,7 +54,11 @@ bool CLotoFootClient::ReadUrlContent(const std::string& url, std::string& text) 
     progress->Start();
     HttpRequest request = m_options;
     request.url = url;
-    request.pump = [&progress] { progress->PumpMessages(); };
+    // A caller's own pump (the LiveScore loop's) runs too, so its Stop can be clicked.
+    request.pump = [&progress, own = m_options.pump] {
+        progress->PumpMessages();
+        if (own) own();
+    };
     const HttpResponse response = GetHttpSession().Get(request);
     progress->End();
     if (!response.Ok() || response.status < 200 || response.status > 299) return false;

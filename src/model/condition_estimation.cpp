@@ -101,8 +101,13 @@ std::unique_ptr<CCondition> CConditionEstimation::Clone() const {
     return clone;
 }
 
+bool CConditionEstimation::HasSameBounds(const CConditionEstimation& other) const {
+    return m_min == other.m_min && m_max == other.m_max && m_minSwitch == other.m_minSwitch &&
+           m_maxSwitch == other.m_maxSwitch && m_noneSwitch == other.m_noneSwitch;
+}
+
 bool CConditionEstimation::IsEqual(const CCondition& other) const {
     const auto* o = dynamic_cast<const CConditionEstimation*>(&other);
-    return o != nullptr && m_min == o->m_min && m_max == o->m_max && m_minSwitch == o->m_minSwitch &&
-           m_maxSwitch == o->m_maxSwitch && m_noneSwitch == o->m_noneSwitch;
+    return o != nullptr && HasSameBounds(*o) && m_amount == o->m_amount && m_date == o->m_date &&
+           m_repartition.IsEqual(o->m_repartition);
 }

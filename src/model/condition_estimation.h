@@ -30,8 +30,11 @@ public:
     void Serialize(CArchive& ar, int32_t version) override;
     void Assign(const CCondition& other) override;
     std::unique_ptr<CCondition> Clone() const override;
-    // The twenty bounds and switches only.
+    // The bounds and switches, and what the estimates come from: another distribution,
+    // amount or date can refuse other grids under the same bounds.
     bool IsEqual(const CCondition& other) const override;
+    // The twenty bounds and switches only.
+    bool HasSameBounds(const CConditionEstimation& other) const;
 
     // Takes the record's distribution, download date and first-rank amount; TRUE when the
     // distribution or the amount changed.

@@ -118,7 +118,8 @@ bool ConvertMatch(double (&p)[3]) {
         }
         out[major] = static_cast<int>(total / v[major] * 100);
     }
-    for (int k = 0; k < 3; ++k) p[k] = out[k] * 0.01;
+    // Divided, not multiplied by 0.01: the double nearest the two-decimal odd, which shows as such.
+    for (int k = 0; k < 3; ++k) p[k] = out[k] / 100.0;
     return true;
 }
 

@@ -284,7 +284,7 @@ void CSystemDocument::AdaptFilters(int32_t otherNbMatch) {
 }
 
 bool CSystemDocument::HasRecordFilters() const {
-    return !m_conditionEstimation.IsEqual(CConditionEstimation()) || m_conditionConcours.IsActive();
+    return !m_conditionEstimation.HasSameBounds(CConditionEstimation()) || m_conditionConcours.IsActive();
 }
 
 void CSystemDocument::OnGridInfoChanged() {

@@ -23,6 +23,9 @@ struct HttpRequest {
     size_t maxBytes = 8u << 20;
     // Called often while the request waits, so the caller's progress window can pump.
     std::function<void()> pump;
+    // Asked after every pump: true abandons the request at once, without retrying, so a
+    // stalled peer never holds a caller that was told to stop.
+    std::function<bool()> abandon;
 };
 
 struct HttpResponse {
@@ -32,6 +35,7 @@ struct HttpResponse {
         Connect,     // no connection after every retry
         Timeout,     // total or low-speed time-out
         TooLarge,    // the answer passed maxBytes
+        Abandoned,   // the caller's abandon hook said so
         Failed,      // any other transfer failure
     };
     Error error = Error::Failed;

@@ -30,6 +30,11 @@ void SetShell(IShell* shell) {
 
 void SetShellAllowedFolders(std::vector<std::string> folders) { AllowedFolders() = std::move(folders); }
 
+void AllowShellFolder(const std::string& folder) {
+    std::vector<std::string>& folders = AllowedFolders();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
 bool IsShellTargetAllowed(const std::string& target) {
     if (target.empty() || std::any_of(target.begin(), target.end(), [](unsigned char c) { return c < 0x20; }))
         return false;

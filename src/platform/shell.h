@@ -18,6 +18,9 @@ void SetShell(IShell* shell);
 
 // The folders whose files may be opened (the program's folder and its "Sounds" folder).
 void SetShellAllowedFolders(std::vector<std::string> folders);
+// Adds one folder to them (the installation's "Sounds" folder, known once the precomputed
+// systems are found).
+void AllowShellFolder(const std::string& folder);
 bool IsShellTargetAllowed(const std::string& target);
 
 // Records what would have been opened.

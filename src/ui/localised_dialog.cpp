@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -97,7 +98,13 @@ bool ExchangeDoubleField(QLineEdit* edit, double& value) {
     return false;
 }
 
-QString FormatDoubleField(double value) { return QString::number(value, 'g', 15); }
+// The shortest text that reads back as the same double, so a show and a store change nothing;
+// plain decimals where they stay readable, the exponent form beyond.
+QString FormatDoubleField(double value) {
+    const double magnitude = std::fabs(value);
+    const char format = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15) ? 'f' : 'g';
+    return QString::number(value, format, QLocale::FloatingPointShortest);
+}
 
 void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
 

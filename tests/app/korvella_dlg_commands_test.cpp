@@ -198,7 +198,7 @@ TEST_F(KorvellaCommandsTest, SaveAsThenOpenBringsTheSystemBack) {
     ASSERT_TRUE(d.RunCommand(32783));  // New: nothing to ask
     EXPECT_TRUE(box.shown.empty());
     EXPECT_EQ(Generator().GetSignSet(0), SIGN_1);
-    EXPECT_EQ(d.GetFileName(), "mine.krva");  // a later Save writes there
+    EXPECT_EQ(d.GetFileName(), "mine.krva");  // what a later Save proposes
 
     files.answers = {Path("mine.krva")};
     ASSERT_TRUE(d.RunCommand(32784));
@@ -239,7 +239,7 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
             EXPECT_EQ(box.shown[1].text, c.message);
         }
         EXPECT_TRUE(Generator().IsEqual(before)) << c.name;
-        EXPECT_FALSE(d.IsModified()) << c.name;
+        EXPECT_TRUE(d.IsModified()) << c.name;  // still unsaved: leaving asks again
         EXPECT_EQ(d.GetFileName(), "system.krva");
     }
 }
@@ -252,7 +252,7 @@ TEST_F(KorvellaCommandsTest, OpenAnsweredNoThenCancelledKeepsTheSystem) {
     ASSERT_TRUE(d.RunCommand(32784));  // the file dialog answers cancel
     EXPECT_EQ(box.shown.size(), 1u);
     EXPECT_TRUE(Generator().IsEqual(before));
-    EXPECT_FALSE(d.IsModified());
+    EXPECT_TRUE(d.IsModified());
 }
 
 TEST_F(KorvellaCommandsTest, CommandLineOpensTheFile) {
@@ -268,18 +268,67 @@ TEST_F(KorvellaCommandsTest, CommandLineOpensTheFile) {
     EXPECT_EQ(GetLastFolder(), folder.string() + "/");
 }
 
-TEST_F(KorvellaCommandsTest, ExitWithChangesAsksAndCancelledSaveAsLosesThem) {
+TEST_F(KorvellaCommandsTest, ACancelledSaveAsAfterTheSaveQuestionStaysInTheWindow) {
+    const int commands[] = {32779, 32783, 32784};  // Exit, New, Open
     CKorvellaDlg& d = Open();
     Press(1373);
+    const CGrid before = Generator();
+    for (const int command : commands) {
+        box.shown.clear();
+        files.shown.clear();
+        box.answers = {IDYES};
+        CModalCloser closer;
+        ASSERT_TRUE(d.RunCommand(command));
+        EXPECT_TRUE(closer.titles.empty()) << command;
+        EXPECT_EQ(box.shown.size(), 1u) << command;
+        ASSERT_EQ(files.shown.size(), 1u) << command;  // only the Save as dialog
+        EXPECT_TRUE(files.shown[0].save) << command;
+        EXPECT_TRUE(Generator().IsEqual(before)) << command;
+        EXPECT_TRUE(d.IsModified()) << command;
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // Saved this time, the program ends.
     box.answers = {IDYES};
+    files.answers = {Path("kept.krva")};
     CModalCloser closer;
     ASSERT_TRUE(d.RunCommand(32779));
     EXPECT_EQ(closer.titles, std::vector<std::string>{"Korvella - Marvessa"});
-    EXPECT_EQ(box.shown.size(), 1u);
+    EXPECT_TRUE(fs::exists(folder / "kept.krva"));
+    dlg.reset();
+}
+
+TEST_F(KorvellaCommandsTest, SaveAfterNewAsksForTheFile) {
+    CKorvellaDlg& d = Open();
+    Press(1373);
+    files.answers = {Path("mine.krva")};
+    ASSERT_TRUE(d.RunCommand(32870));
+    const auto written = fs::last_write_time(folder / "mine.krva");
+    const auto size = fs::file_size(folder / "mine.krva");
+
+    ASSERT_TRUE(d.RunCommand(32783));
+    Press(1380);
+    files.shown.clear();
+    ASSERT_TRUE(d.RunCommand(32785));  // cancelled: nothing written
     ASSERT_EQ(files.shown.size(), 1u);
     EXPECT_TRUE(files.shown[0].save);
-    EXPECT_TRUE(fs::is_empty(folder));
-    dlg.reset();
+    EXPECT_NE(files.shown[0].initialName.find("mine.krva"), std::string::npos);
+    EXPECT_EQ(fs::last_write_time(folder / "mine.krva"), written);
+    EXPECT_EQ(fs::file_size(folder / "mine.krva"), size);
+    EXPECT_TRUE(d.IsModified());
+
+    files.answers = {Path("new.krva")};
+    ASSERT_TRUE(d.RunCommand(32785));
+    EXPECT_TRUE(fs::exists(folder / "new.krva"));
+    EXPECT_EQ(d.GetFileName(), "new.krva");
+    EXPECT_FALSE(d.IsModified());
+
+    // Named now: Save writes there without asking.
+    files.shown.clear();
+    Press(1373);
+    ASSERT_TRUE(d.RunCommand(32785));
+    EXPECT_TRUE(files.shown.empty());
+    EXPECT_FALSE(d.IsModified());
 }
 
 }  // namespace

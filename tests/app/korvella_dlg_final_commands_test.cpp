@@ -18,6 +18,11 @@
 #include "ui/grid_display_dialog.h"
 #include "ui/reductor_dialogs.h"
 #include "dialogs/condition_1x2_dialog.h"
+#include "dialogs/condition_estimation_dialog.h"
+#include "model/condition_estimation.h"
+#include "platform/cp1252.h"
+#include "platform/http_session.h"
+#include "support/fake_draw.h"
 #include <QComboBox>
 #include "korvella_dlg_fixture.h"
 #include "model/system_document.h"
@@ -463,6 +468,64 @@ TEST_F(KorvellaFinalCommandsTest, FilterDialogGivesBackOnlyAChange) {
     }
 }
 
+// Answers every request with one prepared draw.
+class CDrawSession : public IHttpSession {
+public:
+    HttpResponse Get(const HttpRequest&) override {
+        HttpResponse r;
+        r.error = HttpResponse::Error::None;
+        r.status = 200;
+        r.body = cp1252::FromUtf8(FakeGridElement(draw));
+        return r;
+    }
+    CFakeDraw draw;
+};
+
+TEST_F(KorvellaFinalCommandsTest, EstimationOkAfterANewDistributionDropsTheFilteredGrids) {
+    CDrawSession session;
+    SetHttpSession(&session);
+    Open();
+    for (int m = 0; m < 15; ++m) {
+        session.draw.repartition += std::string(m ? "-" : "") + "50;30;20";
+        session.draw.teams.push_back({"H", "A"});
+    }
+    session.draw.id = 42;
+    CGridInfo record;
+    ASSERT_TRUE(record.ReadServerText(FakeGridFields(session.draw)));
+    Doc().LoadGridInfo(record);
+    Trebles(3);
+    CConditionEstimation& condition = Doc().GetConditionEstimation();
+    condition.SetMaxSwitch(0, true);
+    condition.SetMaxAmount(0, 20000);
+    Doc().InvalidateFiltered();
+    Press(1080);
+    const int32_t before = Doc().GetFilteredCount();
+    ASSERT_GT(before, 0);
+
+    // The server now gives another distribution; Update, then OK with the bounds unchanged.
+    session.draw.repartition.clear();
+    for (int m = 0; m < 15; ++m) session.draw.repartition += std::string(m ? "-" : "") + "20;30;50";
+    session.draw.downloadDate = "11/01/2027 18:00";
+    CModalCloser closer;
+    closer.onModal = [](QWidget* w) {
+        FindControl<QAbstractButton>(w, CDialogConditionEstimation::IDC_BUTTON_UPDATE)->click();
+        FindControl<QAbstractButton>(w, IDOK)->click();
+    };
+    dlg->RunCommand(1105);
+    SetHttpSession(nullptr);
+    ASSERT_EQ(closer.titles.size(), 1u);
+    EXPECT_EQ(condition.GetDate(), "11/01/2027 18:00");
+    EXPECT_EQ(Doc().GetFilteredCount(), -1);
+
+    // Filtering again keeps what the new distribution accepts.
+    Press(1080);
+    int32_t accepted = 0;
+    const CPackedGridList& grids = Doc().GetUnionGrids();
+    for (int32_t i = 0; i < grids.GetCount(); ++i) accepted += condition.IsAccepted(*grids[i]) ? 1 : 0;
+    EXPECT_NE(accepted, before);
+    EXPECT_EQ(Doc().GetFilteredCount(), accepted);
+}
+
 TEST_F(KorvellaFinalCommandsTest, DisplaySettingsChangeTheNumberOfMatches) {
     Open();
     Generator().SetSignSet(3, SIGN_1 | SIGN_2);
@@ -659,6 +722,33 @@ TEST_F(KorvellaFinalCommandsTest, FinalWindowsOpenFromTheirCommands) {
     }
     // The multiple players command reduced first.
     EXPECT_TRUE(Doc().HasReducedGrids());
+}
+
+TEST_F(KorvellaFinalCommandsTest, LiveScoreTakesTheGoalSoundFromTheInstallationsSoundsFolder) {
+    // An installation elsewhere than the program: the precomputed systems and the shipped sound.
+    const fs::path install = fs::path(testing::TempDir()) / "installed";
+    fs::create_directories(install / "Sounds");
+    const fs::path data = fs::path(KORVELLA_SOURCE_DIR) / "data";
+    fs::copy_file(data / "Korvella.dat", install / "Korvella.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "goal.mp3", install / "Sounds" / "goal.mp3", fs::copy_options::overwrite_existing);
+    CRegistrySettings(kProgramKeyPath).WriteString("dat", (install / "Korvella.dat").string());
+    Open();
+    std::string folder;
+    CModalCloser closer;
+    closer.onModal = [&](QWidget* w) {
+        if (auto* live = qobject_cast<CDialogLiveScore*>(w)) folder = live->GetSoundFolder();
+    };
+    dlg->RunCommand(32871);
+    EXPECT_EQ(folder, (install / "Sounds").string());
+    EXPECT_TRUE(IsShellTargetAllowed(folder + "/" + CDialogLiveScore::kSoundFile));
+
+    // The shipped sound is an MP3 stream: a frame header or a tag first.
+    std::ifstream sound(data / "goal.mp3", std::ios::binary);
+    unsigned char head[3] = {};
+    sound.read(reinterpret_cast<char*>(head), 3);
+    const bool frame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+    const bool tag = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
+    EXPECT_TRUE(frame || tag);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTreeWidget>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -295,6 +296,56 @@ TEST_F(ConditionOddsDialogTest, DisablingShowsInTheListAndDoubleClickToggles) {
     EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Favourites");
     Click(d.get(), D::IDC_BUTTON_ODDS_TYPICAL);
     Screenshot(d.get(), "condition_odds_dialog");
+}
+
+TEST_F(ConditionOddsDialogTest, ARefusedOddStopsTheModeChangeAndKeepsWhatWasTyped) {
+    struct Case {
+        int32_t language;
+        const char* message;
+        const char* shot;
+    };
+    for (const Case& c : {Case{kLanguageEnglish, "Please enter a number.", "condition_odds_refused_en"},
+                          Case{kLanguageFrench, "Veuillez entrer un nombre.", "condition_odds_refused_fr"}}) {
+        CTextManager::SetLanguage(c.language);
+        SetNbMatch(15);
+        clone.ResetAll();
+        box.shown.clear();
+        auto d = Open();
+        Click(d.get(), D::IDC_BUTTON_ALL_MATCHES);
+        Type(d.get(), D::IDC_EDIT_SUM_MIN, "2,5");
+        Type(d.get(), D::IDC_EDIT_SUM_MAX, "9");
+        Type(d.get(), D::OddEditId(1, 2), "1.5x");
+        for (const int radio : {D::IDC_RADIO_ODDS_MULTIPLY, D::IDC_RADIO_ODDS_ADD}) {
+            Click(d.get(), radio);
+            ASSERT_EQ(box.shown.size(), 1u) << radio;
+            EXPECT_EQ(box.shown[0].text, c.message);
+            box.shown.clear();
+            EXPECT_EQ(Text(d.get(), D::OddEditId(1, 2)), "1.5x");
+            EXPECT_EQ(Text(d.get(), D::IDC_EDIT_SUM_MIN), "2,5");
+            EXPECT_EQ(Text(d.get(), D::IDC_EDIT_SUM_MAX), "9");
+            EXPECT_TRUE(FindControl<QAbstractButton>(d.get(), D::IDC_RADIO_ODDS_ADD)->isChecked());
+            EXPECT_FALSE(FindControl<QAbstractButton>(d.get(), D::IDC_RADIO_ODDS_MULTIPLY)->isChecked());
+            EXPECT_TRUE(d->GetControl<QWidget>(D::IDC_EDIT_SUM_MIN)->isEnabled());
+            EXPECT_FALSE(clone.GetRow(0).IsProductMode());
+        }
+        Screenshot(d.get(), std::string(c.shot) + "_kept");
+
+        // Corrected, the change goes through; a product of 15 odds of 1.5 survives a show and
+        // a store unchanged.
+        Type(d.get(), D::OddEditId(1, 2), "6");
+        Click(d.get(), D::IDC_RADIO_ODDS_MULTIPLY);
+        EXPECT_TRUE(box.shown.empty());
+        EXPECT_TRUE(clone.GetRow(0).IsProductMode());
+        Click(d.get(), D::IDC_BUTTON_ODDS_TYPICAL);
+        Click(d.get(), D::IDC_BUTTON_BOUNDS_MULTIPLY);
+        const double min = clone.GetRow(0).GetMin();
+        EXPECT_EQ(min, std::pow(1.5, 15));
+        EXPECT_EQ(Text(d.get(), D::IDC_EDIT_PRODUCT_MIN), "437.8938903808594");
+        Screenshot(d.get(), c.shot);
+        Click(d.get(), IDOK);
+        EXPECT_EQ(clone.GetRow(0).GetMin(), min);
+        EXPECT_EQ(clone.GetRow(0).GetMax(), std::pow(6.0, 15));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +28,8 @@
 #include "platform/cp1252.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "platform/qt/curl_http_session.h"
+#include "platform/qt/fake_web_server.h"
 #include "platform/shell.h"
 
 namespace {
@@ -515,6 +520,61 @@ TEST_F(LiveScoreDialogTest, Screenshot) {
     const QImage shot = m_dialog->grab().toImage();
     EXPECT_EQ(shot.size(), m_dialog->size());
     shot.save(QString::fromStdString(testing::TempDir() + "livescore_dialog.png"));
+}
+
+// A LiveScore script of ours that takes the request, sends a few bytes and then nothing.
+TEST_F(LiveScoreDialogTest, StopOrCloseAbandonsARequestToAStalledServerWithoutAMessage) {
+    CFakeWebServer web;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool released = false;
+    std::atomic<int> requests{0};
+    web.server.Get("/fr/lotofoot/mv_livescore.php", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            sink.write("<match>", 7);
+            std::unique_lock<std::mutex> lock(mutex);
+            release.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+            return false;
+        });
+    });
+    ASSERT_TRUE(web.Start());
+    GetProgramSettings().WriteString("ServerSite", web.Site());
+    CCurlHttpSession curl;
+    SetHttpSession(&curl);
+
+    for (const bool close : {false, true}) {
+        Open();
+        HttpRequest& options = m_dialog->GetLiveData().GetRequestOptions();
+        options.connectRetries = 0;
+        // Were the request not abandoned, this limit would end it, with the failure message.
+        options.lowSpeedTimeMs = 3000;
+        const int before = requests;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (requests == before) return;
+            watch.stop();
+            if (close)
+                m_dialog->close();
+            else
+                Click(CDialogLiveScore::IDC_BUTTON_START);
+        });
+        watch.start();
+        Click(CDialogLiveScore::IDC_BUTTON_START);  // back when the loop has ended
+        EXPECT_EQ(requests, before + 1) << close;
+        EXPECT_FALSE(m_dialog->IsRunning()) << close;
+        EXPECT_EQ(m_dialog->isVisible(), !close);
+        EXPECT_EQ(Text(CDialogLiveScore::IDC_BUTTON_START), close ? "Arrêter" : "Démarrer");
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    release.notify_all();
+    web.Stop();
+    SetHttpSession(&m_session);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ TEST_F(ConditionEstimation, ResetAllKeepsTheDistribution) {
     EXPECT_EQ(c.GetAmount(), 500000);
 }
 
-TEST_F(ConditionEstimation, AssignCopiesEverythingButIsEqualComparesOnlyTheBounds) {
+TEST_F(ConditionEstimation, AssignCopiesEverythingAndIsEqualComparesIt) {
     CConditionEstimation a;
     a.UpdateDistribution(Record());
     a.SetNoneSwitch(0, true);
@@ -149,11 +150,32 @@ TEST_F(ConditionEstimation, AssignCopiesEverythingButIsEqualComparesOnlyTheBound
     EXPECT_EQ(b.GetDate(), "2024-03-01");
     EXPECT_FALSE(b.IsAccepted(AllOf(SIGN_1)));
 
-    CConditionEstimation fresh;
-    fresh.SetNoneSwitch(0, true);
-    EXPECT_TRUE(fresh.IsEqual(a));
-    fresh.SetMaxAmount(3, 7);
-    EXPECT_FALSE(fresh.IsEqual(a));
+    // The same bounds on another distribution, amount or date are another condition: the
+    // main window drops its filtered grids by this comparison.
+    CGridInfo otherTable = Record();
+    otherTable.SetRepartition("40;40;20-");
+    CGridInfo otherDate = Record();
+    otherDate.SetAll(1, 2, "LF15", "draw", 15, 1.0f, "", "", "", Record().GetRepartitionText(), 500000, "2024-03-02");
+    const struct {
+        const char* what;
+        std::function<void(CConditionEstimation&)> change;
+        bool equal, sameBounds;
+    } cases[] = {
+        {"nothing", [](CConditionEstimation&) {}, true, true},
+        {"distribution", [&](CConditionEstimation& c) { c.UpdateDistribution(otherTable); }, false, true},
+        {"amount", [](CConditionEstimation& c) { c.UpdateDistribution(Record(600000)); }, false, true},
+        {"date", [&](CConditionEstimation& c) { c.UpdateDistribution(otherDate); }, false, true},
+        {"a bound", [](CConditionEstimation& c) { c.SetMaxAmount(3, 7); }, false, false},
+        {"a switch", [](CConditionEstimation& c) { c.SetNoneSwitch(0, false); }, false, false},
+    };
+    for (const auto& c : cases) {
+        CConditionEstimation changed;
+        changed.Assign(a);
+        c.change(changed);
+        EXPECT_EQ(changed.IsEqual(a), c.equal) << c.what;
+        EXPECT_EQ(a.IsEqual(changed), c.equal) << c.what;
+        EXPECT_EQ(changed.HasSameBounds(a), c.sameBounds) << c.what;
+    }
 }
 
 TEST_F(ConditionEstimation, SerializeWritesTheDistributionFourTimesAndTheLastReadStands) {

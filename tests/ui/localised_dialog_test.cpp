@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class CDialogSample : public CLocalisedDialog {
@@ -116,6 +118,45 @@ TEST_F(LocalisedDialogTest, ControlsCarryTheirIdAndTemplatePlace) {
     EXPECT_EQ(button->geometry(), dialog.Units().Rect(7, 20, 50, 14));
     EXPECT_EQ(dialog.size(), dialog.Units().Size(200, 100));
     EXPECT_EQ(FindControl(&dialog, 1002), button);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DoubleField, ShowsTheShortestTextThatReadsBackTheSameValue) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {1.5, "1.5"},
+        {0.1, "0.1"},
+        {std::pow(1.5, 15), "437.8938903808594"},  // 15 digits would read back another value
+        {2.0 / 3.0, "0.6666666666666666"},
+        {1e6, "1000000"},
+        {-2.75, "-2.75"},
+        {1e-7, "1e-07"},
+        {1e20, "1e+20"},
+    };
+    for (const auto& c : cases) {
+        const QString text = FormatDoubleField(c.value);
+        EXPECT_EQ(text.toStdString(), c.text);
+        double back = -1;
+        ASSERT_TRUE(ParseDoubleField(text, back)) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+}
+
+TEST(DoubleField, ReadsACommaAndRefusesWhatIsNoFiniteNumber) {
+    double value = 9;
+    EXPECT_TRUE(ParseDoubleField(" 1,25 ", value));
+    EXPECT_EQ(value, 1.25);
+    for (const char* refused : {"", "abc", "1.5x", "inf", "nan", "1e999"}) {
+        value = 9;
+        EXPECT_FALSE(ParseDoubleField(refused, value)) << refused;
+        EXPECT_EQ(value, 9) << refused;
+    }
 }
 
 }  // namespace

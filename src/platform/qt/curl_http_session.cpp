@@ -36,8 +36,10 @@ struct CurlListDeleter {
 
 long SecondsAtLeastOne(int32_t ms) { return ms <= 0 ? 0 : (ms + 999) / 1000; }
 
-// Runs one attempt on the calling thread, pumping between waits.
-CURLcode Perform(CURL* easy, const HttpRequest& request) {
+// Runs one attempt on the calling thread, pumping between waits; abandoned tells that the
+// caller's hook ended it.
+CURLcode Perform(CURL* easy, const HttpRequest& request, bool& abandoned) {
+    abandoned = false;
     std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
     if (!multi) return CURLE_OUT_OF_MEMORY;
     curl_multi_add_handle(multi.get(), easy);
@@ -48,6 +50,11 @@ CURLcode Perform(CURL* easy, const HttpRequest& request) {
         if (running && curl_multi_poll(multi.get(), nullptr, 0, CCurlHttpSession::kPumpIntervalMs, nullptr) != CURLM_OK)
             break;
         if (request.pump) request.pump();
+        if (request.abandon && request.abandon()) {
+            abandoned = true;
+            curl_multi_remove_handle(multi.get(), easy);
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
     }
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
@@ -110,7 +117,13 @@ HttpResponse CCurlHttpSession::Get(const HttpRequest& request) {
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnData);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
-        const CURLcode code = Perform(c, request);
+        bool abandoned = false;
+        const CURLcode code = Perform(c, request, abandoned);
+        if (abandoned) {
+            response.error = HttpResponse::Error::Abandoned;
+            response.errorText = "Abandoned by the caller";
+            return response;
+        }
         long status = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t connectedAt = 0;

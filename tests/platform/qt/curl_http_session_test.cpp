@@ -128,6 +128,18 @@ TEST_F(CurlHttpSessionTest, AStalledPageEndsWithATimeOutWhilePumping) {
     EXPECT_EQ(session.Get(req).error, HttpResponse::Error::Timeout);
 }
 
+TEST_F(CurlHttpSessionTest, TheCallerAbandonsAStalledPageWithoutARetry) {
+    CCurlHttpSession session;
+    HttpRequest req = Request("/stall");
+    req.connectRetries = 3;
+    int pumps = 0;
+    req.pump = [&pumps] { ++pumps; };
+    req.abandon = [&pumps] { return pumps >= 3; };
+    const HttpResponse r = session.Get(req);
+    EXPECT_EQ(r.error, HttpResponse::Error::Abandoned) << r.errorText;
+    EXPECT_EQ(pumps, 3);  // asked after every pump, and never tried again
+}
+
 TEST_F(CurlHttpSessionTest, ARefusedConnectionIsAConnectError) {
     // A port that was just free: bound, never listened on, closed.
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
