@@ -191,7 +191,40 @@ void CCouponBase::InvalidateArea(double left, double top, double right, double b
     window->update(box.adjusted(-1, -1, 1, 1));
 }
 
-void CCouponBase::InvalidateMarks() {}
+void CCouponBase::InvalidateMarks() {
+    for (const QRectF& area : GetMarkAreas()) InvalidateArea(area.left(), area.top(), area.right(), area.bottom());
+}
+
+std::vector<QRectF> CCouponBase::GetMarkAreas() { return {}; }
+
+QSize CCouponBase::GetPaperSize() const { return {GetWidth(), GetHeight()}; }
+
+// Every cell of every column and row that the paper has, walked as the painter walks them:
+// its three boxes and its two markers.
+QRectF CCouponBase::GetExtent() {
+    const QSize paper = GetPaperSize();
+    QRectF extent(0, 0, paper.width() / kReferenceScale, paper.height() / kReferenceScale);
+    const double boxW = GetBoxWidth(), boxH = GetBoxHeight();
+    for (int j = 0; j < std::min(rows, kMaxMatches); ++j) {
+        double x = firstColumnX - columnStep;
+        for (int g = 0; g < std::min(GetColumnCount(), kMaxColumns); ++g) {
+            x = GetColumnX(g, j, x);
+            const double y = GetRowY(g, j);
+            for (int k = 0; k < 3; ++k) extent |= QRectF(x + k * signStepX, SignBoxY(y, signStepY, k), boxW, boxH);
+            // Without markers both offsets are 0: the first box holds them.
+            for (double mx : {doubleMarkerX, trebleMarkerX})
+                extent |= QRectF(x + mx, y, GetMarkerWidth(), GetMarkerHeight());
+        }
+    }
+    for (const QRectF& area : GetMarkAreas()) extent |= area;
+    return extent;
+}
+
+QSize CCouponBase::GetDrawnSize() {
+    const QRectF extent = GetExtent();
+    return {static_cast<int>(std::ceil(extent.right() * kReferenceScale - 1e-9)),
+            static_cast<int>(std::ceil(extent.bottom() * kReferenceScale - 1e-9))};
+}
 
 double CCouponBase::ColumnStartX(int column) {
     double x = firstColumnX - columnStep;

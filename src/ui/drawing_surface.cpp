@@ -154,6 +154,7 @@ int CDrawingSurface::GetWidth() const { return m_width; }
 int CDrawingSurface::GetHeight() const { return m_height; }
 void CDrawingSurface::SetWidth(int width) { m_width = width; }
 void CDrawingSurface::SetHeight(int height) { m_height = height; }
+QSize CDrawingSurface::GetDrawnSize() { return {GetWidth(), GetHeight()}; }
 
 bool CDrawingSurface::SetHighlightMode(int mode) {
     if (mode == m_highlightMode) return false;

@@ -88,6 +88,9 @@ public:
     virtual int GetHeight() const;
     virtual void SetWidth(int width);
     virtual void SetHeight(int height);
+    // The pixel size at 100 % of all that the surface draws from its origin: its picture and,
+    // on a coupon, every box and mark that reaches past the picture. The picture's size here.
+    virtual QSize GetDrawnSize();
     // Each returns true when the value changed (and what changed was repainted).
     virtual bool SetHighlightMode(int mode);
     virtual bool SetCurrentRow(int row);
