@@ -1,5 +1,6 @@
 #include "coupons/coupon.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -169,17 +170,20 @@ void CCouponBase::DrawTeamNames(QPainter& dc, int match) {
     DrawText(dc, FirstCharacters(away, FitText(dc, away, nameWidth)), awayNameX, awayNameY + match * rowStep);
 }
 
-void CCouponBase::DrawCaption(QPainter& dc) {
+std::string CCouponBase::GetCaptionText() const {
     const CPrintSettings& style = *GetStyle();
     char number[32];
     std::snprintf(number, sizeof number, "%i/%i", GetCurrentPage() + 1, GetPageCount());
-    std::string text;
-    if (style.printNumber && style.printPrice)
-        text = std::string(number) + " - " + GetCaption();
-    else if (style.printNumber)
-        text = number;
-    else if (style.printPrice)
-        text = GetCaption();
+    if (style.printNumber && style.printPrice) return std::string(number) + " - " + GetCaption();
+    if (style.printNumber) return number;
+    if (style.printPrice) return GetCaption();
+    return {};
+}
+
+void CCouponBase::DrawCaption(QPainter& dc) {
+    const std::string text = GetCaptionText();
+    if (GetStyle()->driverMode == CPrintSettings::kDriverScreen)
+        m_paintedCaption = TextArea(QFontMetrics(dc.font(), dc.device()), text, captionX, captionY);
     DrawText(dc, text, captionX, captionY);
 }
 
@@ -271,7 +275,13 @@ void CCouponBase::InvalidateAllColumns() {
     for (int c = 0; c < std::min(GetColumnCount(), kMaxColumns); ++c) InvalidateColumn(c);
 }
 
-void CCouponBase::InvalidateCaption() { InvalidateArea(captionX, captionY, captionX + 40, captionY + 6); }
+// The caption painted last and the one to paint now, measured in the window's font.
+void CCouponBase::InvalidateCaption() {
+    const QWidget* window = GetOwnerWindow();
+    const QFontMetrics metrics = window ? QFontMetrics(window->font(), window) : QFontMetrics(QFont());
+    const QRectF area = m_paintedCaption | TextArea(metrics, GetCaptionText(), captionX, captionY);
+    if (!area.isNull()) InvalidateArea(area.left(), area.top(), area.right(), area.bottom());
+}
 
 void CCouponBase::SetCurrentPage(int page) {
     if (page == GetCurrentPage()) return;

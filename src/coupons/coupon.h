@@ -75,7 +75,10 @@ public:
     void SetCurrentPage(int page) override;
 
     void DrawTeamNames(QPainter& dc, int match);
+    // The caption at its place; on screen it also notes where it went, to be repainted.
     void DrawCaption(QPainter& dc);
+    // What the caption reads in the style in force: the page, the cost, or both.
+    virtual std::string GetCaptionText() const;
 
     // The paper and every box and mark that the coupon can draw, whatever its grids, in
     // millimetres from the paper's top left corner. Some layouts reach past their paper.
@@ -130,6 +133,10 @@ protected:
     double trebleMarkerX = 0;
     int rows = 0;
     std::array<CGrid, kMaxColumns> grids;
+
+private:
+    // Where the caption was last painted on screen (mm): a shorter caption must erase it.
+    QRectF m_paintedCaption;
 };
 
 // Registers the pictures of every coupon once; the coupons do it before they first paint.

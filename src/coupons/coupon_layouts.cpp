@@ -211,7 +211,11 @@ void CCouponBrazil1::Draw(QPainter& dc) {
         }
         if (style.printName) DrawTeamNames(dc, j);
     }
-    if (style.printNumber) DrawText(dc, std::to_string(GetCurrentPage() + 1), captionX, captionY);
+    if (style.printNumber) DrawCaption(dc);
+}
+
+std::string CCouponBrazil1::GetCaptionText() const {
+    return GetStyle()->printNumber ? std::to_string(GetCurrentPage() + 1) : std::string();
 }
 
 CCouponFinland1::CCouponFinland1() : CCouponLayout(kFinland1, kFinland1Geometry) {}

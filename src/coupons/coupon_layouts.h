@@ -47,6 +47,7 @@ class CCouponBrazil1 : public CCouponLayout {
 public:
     CCouponBrazil1();
     void Draw(QPainter& dc) override;
+    std::string GetCaptionText() const override;
 };
 
 class CCouponFinland1 : public CCouponLayout {

@@ -77,6 +77,8 @@ public:
     virtual void DrawNumber(QPainter& dc, int value, double x, double y);
     // The text's top left corner at the point, in the painter's font and pen.
     virtual void DrawText(QPainter& dc, const std::string& text, double x, double y);
+    // Where DrawText writes the text at (x, y), in millimetres, by the font's metrics.
+    QRectF TextArea(const QFontMetrics& metrics, const std::string& text, double x, double y) const;
     // How many leading characters of the text fit in the width (mm).
     virtual int FitText(QPainter& dc, const std::string& text, double width);
     virtual int GetColumnCount() const = 0;
