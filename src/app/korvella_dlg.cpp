@@ -44,8 +44,6 @@
 
 namespace {
 
-std::string g_lastFolder;
-
 // Controls of the combinations mode, and those of the expert modes.
 constexpr int kCombinationControls[] = {1172, 1381, 1382, 1383};
 constexpr int kExpertControls[] = {1173, 1181, 1103, 1182, 1102, 1174, 1183, 1096, 1184, 1097, 1185, 1098,
@@ -88,9 +86,6 @@ QLabel* MakeCountFrame(QLabel* frame) {
 }
 
 }  // namespace
-
-const std::string& GetLastFolder() { return g_lastFolder; }
-void SetLastFolder(const std::string& folder) { g_lastFolder = folder; }
 
 
 std::string PathFromCommandLine(const std::string& commandLine) {

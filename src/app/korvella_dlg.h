@@ -34,10 +34,6 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
-// The process-wide folder of the last save file opened or saved, with its trailing separator.
-const std::string& GetLastFolder();
-void SetLastFolder(const std::string& folder);
-
 // The path named by a command line: between double quotes (cut at the last quote, the first
 // character dropped), or the whole text when it holds no quote.
 std::string PathFromCommandLine(const std::string& commandLine);

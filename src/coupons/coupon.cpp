@@ -1,5 +1,6 @@
 #include "coupons/coupon.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -169,17 +170,20 @@ void CCouponBase::DrawTeamNames(QPainter& dc, int match) {
     DrawText(dc, FirstCharacters(away, FitText(dc, away, nameWidth)), awayNameX, awayNameY + match * rowStep);
 }
 
-void CCouponBase::DrawCaption(QPainter& dc) {
+std::string CCouponBase::GetCaptionText() const {
     const CPrintSettings& style = *GetStyle();
     char number[32];
     std::snprintf(number, sizeof number, "%i/%i", GetCurrentPage() + 1, GetPageCount());
-    std::string text;
-    if (style.printNumber && style.printPrice)
-        text = std::string(number) + " - " + GetCaption();
-    else if (style.printNumber)
-        text = number;
-    else if (style.printPrice)
-        text = GetCaption();
+    if (style.printNumber && style.printPrice) return std::string(number) + " - " + GetCaption();
+    if (style.printNumber) return number;
+    if (style.printPrice) return GetCaption();
+    return {};
+}
+
+void CCouponBase::DrawCaption(QPainter& dc) {
+    const std::string text = GetCaptionText();
+    if (GetStyle()->driverMode == CPrintSettings::kDriverScreen)
+        m_paintedCaption = TextArea(QFontMetrics(dc.font(), dc.device()), text, captionX, captionY);
     DrawText(dc, text, captionX, captionY);
 }
 
@@ -191,7 +195,40 @@ void CCouponBase::InvalidateArea(double left, double top, double right, double b
     window->update(box.adjusted(-1, -1, 1, 1));
 }
 
-void CCouponBase::InvalidateMarks() {}
+void CCouponBase::InvalidateMarks() {
+    for (const QRectF& area : GetMarkAreas()) InvalidateArea(area.left(), area.top(), area.right(), area.bottom());
+}
+
+std::vector<QRectF> CCouponBase::GetMarkAreas() { return {}; }
+
+QSize CCouponBase::GetPaperSize() const { return {GetWidth(), GetHeight()}; }
+
+// Every cell of every column and row that the paper has, walked as the painter walks them:
+// its three boxes and its two markers.
+QRectF CCouponBase::GetExtent() {
+    const QSize paper = GetPaperSize();
+    QRectF extent(0, 0, paper.width() / kReferenceScale, paper.height() / kReferenceScale);
+    const double boxW = GetBoxWidth(), boxH = GetBoxHeight();
+    for (int j = 0; j < std::min(rows, kMaxMatches); ++j) {
+        double x = firstColumnX - columnStep;
+        for (int g = 0; g < std::min(GetColumnCount(), kMaxColumns); ++g) {
+            x = GetColumnX(g, j, x);
+            const double y = GetRowY(g, j);
+            for (int k = 0; k < 3; ++k) extent |= QRectF(x + k * signStepX, SignBoxY(y, signStepY, k), boxW, boxH);
+            // Without markers both offsets are 0: the first box holds them.
+            for (double mx : {doubleMarkerX, trebleMarkerX})
+                extent |= QRectF(x + mx, y, GetMarkerWidth(), GetMarkerHeight());
+        }
+    }
+    for (const QRectF& area : GetMarkAreas()) extent |= area;
+    return extent;
+}
+
+QSize CCouponBase::GetDrawnSize() {
+    const QRectF extent = GetExtent();
+    return {static_cast<int>(std::ceil(extent.right() * kReferenceScale - 1e-9)),
+            static_cast<int>(std::ceil(extent.bottom() * kReferenceScale - 1e-9))};
+}
 
 double CCouponBase::ColumnStartX(int column) {
     double x = firstColumnX - columnStep;
@@ -238,7 +275,13 @@ void CCouponBase::InvalidateAllColumns() {
     for (int c = 0; c < std::min(GetColumnCount(), kMaxColumns); ++c) InvalidateColumn(c);
 }
 
-void CCouponBase::InvalidateCaption() { InvalidateArea(captionX, captionY, captionX + 40, captionY + 6); }
+// The caption painted last and the one to paint now, measured in the window's font.
+void CCouponBase::InvalidateCaption() {
+    const QWidget* window = GetOwnerWindow();
+    const QFontMetrics metrics = window ? QFontMetrics(window->font(), window) : QFontMetrics(QFont());
+    const QRectF area = m_paintedCaption | TextArea(metrics, GetCaptionText(), captionX, captionY);
+    if (!area.isNull()) InvalidateArea(area.left(), area.top(), area.right(), area.bottom());
+}
 
 void CCouponBase::SetCurrentPage(int page) {
     if (page == GetCurrentPage()) return;

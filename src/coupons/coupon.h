@@ -2,6 +2,7 @@
 #include <QRectF>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "model/grid.h"
 #include "ui/drawing_surface.h"
@@ -74,7 +75,17 @@ public:
     void SetCurrentPage(int page) override;
 
     void DrawTeamNames(QPainter& dc, int match);
+    // The caption at its place; on screen it also notes where it went, to be repainted.
     void DrawCaption(QPainter& dc);
+    // What the caption reads in the style in force: the page, the cost, or both.
+    virtual std::string GetCaptionText() const;
+
+    // The paper and every box and mark that the coupon can draw, whatever its grids, in
+    // millimetres from the paper's top left corner. Some layouts reach past their paper.
+    QRectF GetExtent();
+    // The extent at 4 pixels per millimetre, rounded up: what the preview and a raster print
+    // must hold so that no grid is cut.
+    QSize GetDrawnSize() override;
 
     // The sign boxes of a cell and the double and treble markers, in millimetres.
     double GetBoxWidth() const;
@@ -92,8 +103,12 @@ protected:
     virtual void DrawBox(QPainter& dc, int bitmapId, double x, double y, double w, double h);
     // Repaints a rectangle of the owner window given in millimetres; any two corners.
     virtual void InvalidateArea(double left, double top, double right, double bottom);
-    // Marks that a layout draws outside its grid columns; repainted on a new page.
-    virtual void InvalidateMarks();
+    // The pixel size of the paper's picture.
+    virtual QSize GetPaperSize() const;
+    // Where a layout draws marks outside its grid columns (mm), each as large as a cross.
+    virtual std::vector<QRectF> GetMarkAreas();
+    // Repaints those marks, on a new page.
+    void InvalidateMarks();
     // The x of column c's first box on match row 0, walking the columns as the painter does.
     double ColumnStartX(int column);
     // The rows' extent: from the top of the highest row to the bottom of the lowest.
@@ -118,6 +133,10 @@ protected:
     double trebleMarkerX = 0;
     int rows = 0;
     std::array<CGrid, kMaxColumns> grids;
+
+private:
+    // Where the caption was last painted on screen (mm): a shorter caption must erase it.
+    QRectF m_paintedCaption;
 };
 
 // Registers the pictures of every coupon once; the coupons do it before they first paint.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/team_names.h"
+#include "ui/bitmaps.h"
 
 namespace {
 
@@ -112,8 +113,11 @@ double PairedColumnX(int grid, double previousX, double toEven, double toOdd) {
     return previousX + (grid % 2 == 0 ? toEven : toOdd);
 }
 
-// The box repainted around one extra mark: a cross character in the window's font.
+// The box of one extra mark: a cross character in the window's font.
 constexpr double kMarkWidth = 5, kMarkHeight = 6;
+
+// The three boxes of the Saarland coupon ticked on every coupon.
+constexpr QPointF kSaarlandMarks[] = {{8.5, 81.25}, {108.875, 90.125}, {150.875, 90.125}};
 
 }  // namespace
 
@@ -175,6 +179,8 @@ CCouponLayout::CCouponLayout(int type, const CCouponGeometry& geometry)
     rows = GetCouponTypeInfo(type).rows;
 }
 
+QSize CCouponLayout::GetPaperSize() const { return GetPictureSize(PictureType::Bitmap, m_bitmaps.background); }
+
 CCouponBrazil1::CCouponBrazil1() : CCouponLayout(kBrazil1, kBrazil1Geometry) {}
 
 void CCouponBrazil1::Draw(QPainter& dc) {
@@ -205,7 +211,11 @@ void CCouponBrazil1::Draw(QPainter& dc) {
         }
         if (style.printName) DrawTeamNames(dc, j);
     }
-    if (style.printNumber) DrawText(dc, std::to_string(GetCurrentPage() + 1), captionX, captionY);
+    if (style.printNumber) DrawCaption(dc);
+}
+
+std::string CCouponBrazil1::GetCaptionText() const {
+    return GetStyle()->printNumber ? std::to_string(GetCurrentPage() + 1) : std::string();
 }
 
 CCouponFinland1::CCouponFinland1() : CCouponLayout(kFinland1, kFinland1Geometry) {}
@@ -224,9 +234,9 @@ void CCouponItaly2::DrawCellExtra(QPainter& dc, int grid, int match, double, dou
         DrawCross(dc, grid * columnStep + firstColumnX, 14 * rowStep + firstRowY);
 }
 
-void CCouponItaly2::InvalidateMarks() {
+std::vector<QRectF> CCouponItaly2::GetMarkAreas() {
     const double y = 14 * rowStep + firstRowY;
-    InvalidateArea(firstColumnX, y, firstColumnX + GetColumnCount() * columnStep, y + kMarkHeight);
+    return {QRectF(firstColumnX, y, (GetColumnCount() - 1) * columnStep + kMarkWidth, kMarkHeight)};
 }
 
 CCouponItaly3::CCouponItaly3() : CCouponLayout(kItaly3, kItaly3Geometry) {}
@@ -267,9 +277,13 @@ CCouponGermany13WetteSaarland::CCouponGermany13WetteSaarland()
 // The same three boxes whatever the grids: drawn once per coupon, with its first column.
 void CCouponGermany13WetteSaarland::DrawCellExtra(QPainter& dc, int grid, int match, double, double) {
     if (match != 0 || grid != 0) return;
-    DrawCross(dc, 8.5, 81.25);
-    DrawCross(dc, 108.875, 90.125);
-    DrawCross(dc, 150.875, 90.125);
+    for (const QPointF& mark : kSaarlandMarks) DrawCross(dc, mark.x(), mark.y());
+}
+
+std::vector<QRectF> CCouponGermany13WetteSaarland::GetMarkAreas() {
+    std::vector<QRectF> areas;
+    for (const QPointF& mark : kSaarlandMarks) areas.emplace_back(mark, QSizeF(kMarkWidth, kMarkHeight));
+    return areas;
 }
 
 CCouponGermany13Ergeniswette::CCouponGermany13Ergeniswette()
@@ -298,8 +312,8 @@ void CCouponHungary2::DrawCellExtra(QPainter& dc, int grid, int match, double, d
     DrawCross(dc, markX + match * signStepX, markY + rowStep * (3 - n));
 }
 
-void CCouponHungary2::InvalidateMarks() {
-    InvalidateArea(markX, markY, markX + 13 * signStepX + kMarkWidth, markY + 2 * rowStep + kMarkHeight);
+std::vector<QRectF> CCouponHungary2::GetMarkAreas() {
+    return {QRectF(markX, markY, 12 * signStepX + kMarkWidth, 2 * rowStep + kMarkHeight)};
 }
 
 CCouponMorrocoLandscape::CCouponMorrocoLandscape() : CCouponLayout(kMorrocoLandscape1, kMorrocoLandscapeGeometry) {}

@@ -32,6 +32,8 @@ public:
 protected:
     CCouponLayout(int type, const CCouponGeometry& geometry);
     const CCouponBitmaps& GetBitmaps() const { return m_bitmaps; }
+    // Known before the first paint.
+    QSize GetPaperSize() const override;
 
     int m_gridsPerCoupon;
 
@@ -45,6 +47,7 @@ class CCouponBrazil1 : public CCouponLayout {
 public:
     CCouponBrazil1();
     void Draw(QPainter& dc) override;
+    std::string GetCaptionText() const override;
 };
 
 class CCouponFinland1 : public CCouponLayout {
@@ -100,7 +103,7 @@ public:
     void DrawCellExtra(QPainter& dc, int grid, int match, double x, double y) override;
 
 protected:
-    void InvalidateMarks() override;
+    std::vector<QRectF> GetMarkAreas() override;
 };
 
 class CCouponItaly3 : public CCouponLayout {
@@ -164,6 +167,9 @@ class CCouponGermany13WetteSaarland : public CCouponLayout {
 public:
     CCouponGermany13WetteSaarland();
     void DrawCellExtra(QPainter& dc, int grid, int match, double x, double y) override;
+
+protected:
+    std::vector<QRectF> GetMarkAreas() override;
 };
 
 class CCouponGermany13Ergeniswette : public CCouponLayout {
@@ -202,7 +208,7 @@ public:
     void DrawCellExtra(QPainter& dc, int grid, int match, double x, double y) override;
 
 protected:
-    void InvalidateMarks() override;
+    std::vector<QRectF> GetMarkAreas() override;
 
     double markX = 29;
     double markY = 84;

@@ -7,7 +7,6 @@
 #include "coupons/coupon.h"
 #include "coupons/coupon_layouts.h"
 #include "infra/display_scales.h"
-#include "ui/bitmaps.h"
 
 CDrawingSurfaceProxy::CDrawingSurfaceProxy() = default;
 
@@ -83,6 +82,10 @@ int CDrawingSurfaceProxy::GetWidth() const { return m_target ? m_target->GetWidt
 
 int CDrawingSurfaceProxy::GetHeight() const {
     return m_target ? m_target->GetHeight() : CDrawingSurface::GetHeight();
+}
+
+QSize CDrawingSurfaceProxy::GetDrawnSize() {
+    return m_target ? m_target->GetDrawnSize() : CDrawingSurface::GetDrawnSize();
 }
 
 bool CDrawingSurfaceProxy::SetHighlightMode(int mode) {
@@ -170,10 +173,13 @@ void CCouponPreviewCtrl::ClearColumns() {
 }
 
 QSize CCouponPreviewCtrl::sizeHint() const {
-    RegisterCouponPictures();
-    QSize largest;
-    for (int type = 0; type < kCouponTypeCount; ++type)
-        largest = largest.expandedTo(GetPictureSize(PictureType::Bitmap, GetCouponTypeInfo(type).bitmaps.background));
+    // The same for every coupon type: measured once.
+    static const QSize largest = [] {
+        QSize size;
+        for (int type = 0; type < kCouponTypeCount; ++type)
+            size = size.expandedTo(CreateCouponLayout(type)->GetDrawnSize());
+        return size;
+    }();
     if (largest.isEmpty()) return QWidget::sizeHint();
     return {DisplayWidth(largest.width()), DisplayHeight(largest.height())};
 }

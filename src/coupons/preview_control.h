@@ -36,6 +36,7 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     // SetWidth and SetHeight stay the base's: they store into the proxy's own fields.
+    QSize GetDrawnSize() override;
     bool SetHighlightMode(int mode) override;
     bool SetCurrentRow(int row) override;
     bool SetCurrentColumn(int column) override;
@@ -73,7 +74,8 @@ public:
     void Draw(QPainter& dc) override;
     void ClearColumns() override;
 
-    // The largest coupon picture at the display scales, so no coupon type moves the dialog.
+    // The largest coupon, its picture and every box and mark, at the display scales, so that
+    // every coupon shows whole and no coupon type moves the dialog.
     QSize sizeHint() const override;
 
 protected:

@@ -73,7 +73,7 @@ QImage DrawWindowPicture(CPrintSettings& settings, CDrawingSurface& surface, int
     surface.Draw(dc->Painter());
     QImage picture = dc->Image();
     // A window smaller than the coupon would cut its marks off: draw the whole coupon.
-    const QSize size(surface.GetWidth(), surface.GetHeight());
+    const QSize size = surface.GetDrawnSize();
     if (!size.isEmpty() && (picture.width() < size.width() || picture.height() < size.height())) {
         QImage whole(size, QImage::Format_ARGB32_Premultiplied);
         whole.fill(Qt::white);
@@ -93,7 +93,9 @@ void PrintPage(CPrintSettings& settings, CDrawingSurface& surface, int coupon, Q
     page.save();
     page.setRenderHint(QPainter::SmoothPixmapTransform);
     if (settings.driverMode == CPrintSettings::kDriverRaster) {
-        const int w = surface.GetWidth(), h = surface.GetHeight();
+        // The paper's picture and every box beyond it, so no grid is left off the page.
+        const QSize drawn = surface.GetDrawnSize();
+        const int w = drawn.width(), h = drawn.height();
         const QRect target(static_cast<int>(settings.mX * 0.1 * px), static_cast<int>(settings.mY * 0.1 * py),
                            static_cast<int>(px * 0.25 * w), static_cast<int>(py * 0.25 * h));
         page.drawImage(target, picture, QRect(0, 0, w, h));

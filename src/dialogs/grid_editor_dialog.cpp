@@ -415,7 +415,7 @@ void CDialogGridEditor::OnButtonRemoveDuplicatedGrids() {
 
 void CDialogGridEditor::OnButtonExportGrids() {
     CImportExport files;
-    const std::string path = files.SaveFileDialog("Korvella (ASCII, CSV)", "txt", "grilles.txt", "");
+    const std::string path = files.SaveFileDialog("Korvella (ASCII, CSV)", "txt", "grilles.txt", GetLastFolder());
     if (path.empty()) return;
     try {
         CDiskFile file;

@@ -264,8 +264,8 @@ void CDialogGeneratorPercentage::OnButtonImportPercentage() {
 void CDialogGeneratorPercentage::OnButtonExportPercentage() {
     if (!UpdateControls(true)) return;
     CImportExport files;
-    const std::string path =
-        files.SaveFileDialog(GetText("KRVA_PERCENTAGES"), "txt", GetText("KRVA_PERCENTAGES_FILE_NAME"), "");
+    const std::string path = files.SaveFileDialog(GetText("KRVA_PERCENTAGES"), "txt",
+                                                  GetText("KRVA_PERCENTAGES_FILE_NAME"), GetLastFolder());
     if (path.empty()) return;
     try {
         CDiskFile file;

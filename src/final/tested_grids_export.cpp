@@ -181,7 +181,8 @@ void CDialogExportTestedGrids::WriteReport(std::string& text, bool forSaving) co
 
 void CDialogExportTestedGrids::SaveAs() {
     CImportExport files;
-    const std::string path = files.SaveFileDialog("Korvella (ASCII, Grilles testées)", "txt", "grilles_test.txt", "");
+    const std::string path = files.SaveFileDialog("Korvella (ASCII, Grilles testées)", "txt", "grilles_test.txt",
+                                                    GetLastFolder());
     if (path.empty()) return;
     try {
         std::string text;

@@ -14,6 +14,7 @@
 namespace {
 
 int32_t g_multipleImport = 0;
+std::string g_lastFolder;
 IFileDialogs* g_fileDialogs = nullptr;
 
 std::string FullPath(const std::string& path) {
@@ -185,6 +186,9 @@ double ParseDouble(const std::string& text) {
 float ParseFloat(const std::string& text) {
     return static_cast<float>(ParseDouble(text));
 }
+
+const std::string& GetLastFolder() { return g_lastFolder; }
+void SetLastFolder(const std::string& folder) { g_lastFolder = folder; }
 
 int32_t GetMultipleImport() { return g_multipleImport; }
 

@@ -71,6 +71,11 @@ int32_t ParseInt32(std::string_view text);
 float ParseFloat(const std::string& text);
 double ParseDouble(const std::string& text);
 
+// The process-wide folder of the last save file opened or saved, with its trailing separator
+// (registry value "FilePath"); every export dialog starts there.
+const std::string& GetLastFolder();
+void SetLastFolder(const std::string& folder);
+
 // The "MultipleImport" flag: 0 or 1.
 int32_t GetMultipleImport();
 void SetMultipleImport(int32_t value);

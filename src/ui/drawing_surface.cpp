@@ -128,6 +128,15 @@ void CDrawingSurface::DrawText(QPainter& dc, const std::string& text, double x, 
     dc.drawText(QPoint(MapX(x), MapY(y) + metrics.ascent()), QString::fromStdString(text));
 }
 
+QRectF CDrawingSurface::TextArea(const QFontMetrics& metrics, const std::string& text, double x, double y) const {
+    if (text.empty() || m_sx <= 0 || m_sy <= 0) return {};
+    const QString s = QString::fromStdString(text);
+    // The line's cell and the ink, which may stand out of it, from the text's top left corner.
+    const QRect ink = metrics.boundingRect(s).translated(0, metrics.ascent());
+    const QRect box = QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()) | ink;
+    return {x + box.left() / m_sx, y + box.top() / m_sy, box.width() / m_sx, box.height() / m_sy};
+}
+
 int CDrawingSurface::FitText(QPainter& dc, const std::string& text, double width) {
     const int limit = static_cast<int>(width * m_sx);
     const QString s = QString::fromStdString(text);
@@ -154,6 +163,7 @@ int CDrawingSurface::GetWidth() const { return m_width; }
 int CDrawingSurface::GetHeight() const { return m_height; }
 void CDrawingSurface::SetWidth(int width) { m_width = width; }
 void CDrawingSurface::SetHeight(int height) { m_height = height; }
+QSize CDrawingSurface::GetDrawnSize() { return {GetWidth(), GetHeight()}; }
 
 bool CDrawingSurface::SetHighlightMode(int mode) {
     if (mode == m_highlightMode) return false;

@@ -77,6 +77,8 @@ public:
     virtual void DrawNumber(QPainter& dc, int value, double x, double y);
     // The text's top left corner at the point, in the painter's font and pen.
     virtual void DrawText(QPainter& dc, const std::string& text, double x, double y);
+    // Where DrawText writes the text at (x, y), in millimetres, by the font's metrics.
+    QRectF TextArea(const QFontMetrics& metrics, const std::string& text, double x, double y) const;
     // How many leading characters of the text fit in the width (mm).
     virtual int FitText(QPainter& dc, const std::string& text, double width);
     virtual int GetColumnCount() const = 0;
@@ -88,6 +90,9 @@ public:
     virtual int GetHeight() const;
     virtual void SetWidth(int width);
     virtual void SetHeight(int height);
+    // The pixel size at 100 % of all that the surface draws from its origin: its picture and,
+    // on a coupon, every box and mark that reaches past the picture. The picture's size here.
+    virtual QSize GetDrawnSize();
     // Each returns true when the value changed (and what changed was repainted).
     virtual bool SetHighlightMode(int mode);
     virtual bool SetCurrentRow(int row);

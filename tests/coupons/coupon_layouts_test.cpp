@@ -215,14 +215,7 @@ TEST_F(CouponLayoutsTest, Screenshots) {
     for (int type = 0; type < kCouponTypeCount; ++type) {
         auto coupon = CreateCouponLayout(type);
         coupon->SetTeamNames(&names);
-        for (int g = 0; g < coupon->GetColumnCount(); ++g) {
-            CGrid grid;
-            for (int m = 0; m < kMaxMatches; ++m) {
-                const int v = (g * 7 + m * 5 + g * m) % 11;
-                grid.SetSignSet(m, v < 4 ? SIGN_1 : v < 7 ? SIGN_N : v < 9 ? SIGN_2 : v < 10 ? SIGN_1 | SIGN_2 : SIGN_ALL);
-            }
-            coupon->SetColumn(g, grid);
-        }
+        for (int g = 0; g < coupon->GetColumnCount(); ++g) coupon->SetColumn(g, MakeMixedGrid(g));
         coupon->SetCurrentPage(1);
         coupon->SetPageCount(3);
         coupon->SetCaption("16e/24e (8e)");

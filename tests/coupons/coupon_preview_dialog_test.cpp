@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -40,6 +41,7 @@ protected:
     void TearDown() override {
         SetSettingsStore(nullptr);
         SetMessageBox(nullptr);
+        ResetDisplayScales();
         CTextManager::DeleteInstance();
     }
     void MakeSingles(int n) { singles = MakeSingleGrids(n); }
@@ -166,6 +168,51 @@ TEST_F(CouponPreviewDialogTest, HighlightsOneGridOrOneLine) {
     EXPECT_EQ(Text(*d, D::IDC_BUTTON_LINE_COUNTER), "1");
     EXPECT_FALSE(Enabled(*d, D::IDC_BUTTON_PREVIOUS_LINE));
     d->grab().save(QString::fromStdString(testing::TempDir() + "coupon_preview_line.png"));
+}
+
+// The pixels that a coupon paints on screen, wherever they fall: drawn alone on a sheet
+// larger than any coupon, transparent where nothing is painted.
+QRect PaintedBox(CCouponBase& layout, const QFont& font) {
+    QImage sheet(1600, 1600, QImage::Format_ARGB32);
+    sheet.fill(Qt::transparent);
+    QPainter p(&sheet);
+    p.setFont(font);
+    layout.Draw(p);
+    p.end();
+    QRect box;
+    for (int y = 0; y < sheet.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+        for (int x = 0; x < sheet.width(); ++x)
+            if (qAlpha(line[x]) > 0) box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+TEST_F(CouponPreviewDialogTest, EveryCouponTypeShowsWholeInThePreview) {
+    SetNbMatch(16);
+    const CGridList grids = MakeMixedGrids(12);
+    for (double scale : {4.0, 5.5}) {
+        scaleX = scaleY = scale;
+        D d(grids.Data(), grids.GetCount(), &names, nullptr);
+        d.show();
+        CCouponPreviewCtrl* preview = d.GetPreview();
+        for (int type = 0; type < kCouponTypeCount; ++type) {
+            ChooseType(d, type);
+            const QRect painted = PaintedBox(*preview->GetLayout(), preview->font());
+            ASSERT_FALSE(painted.isEmpty()) << type;
+            EXPECT_TRUE(preview->rect().contains(painted))
+                << "type " << type << " at " << scale << ": painted to " << painted.right() << ", "
+                << painted.bottom() << " in " << preview->width() << " x " << preview->height();
+            if (scale == 4.0 && (type == 14 || type == 28))
+                d.grab().save(QString::fromStdString(testing::TempDir() + "coupon_preview_type_" +
+                                                     std::to_string(type) + ".png"));
+        }
+        // The controls beside it leave the whole preview free.
+        for (QWidget* control : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control == preview || !control->isVisible()) continue;
+            EXPECT_FALSE(control->geometry().intersects(preview->geometry())) << control->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(CouponPreviewDialogTest, WarnsWhenTheCouponHasAnotherNumberOfMatches) {

@@ -94,3 +94,20 @@ inline CPackedGridList MakeSingleGrids(int n) {
     }
     return list;
 }
+
+// Grid g of a coupon, every match filled: singles, doubles and trebles mixed, so that every
+// kind of mark (a double's or a treble's marker, a count of signs) shows somewhere.
+inline CGrid MakeMixedGrid(int g) {
+    CGrid grid;
+    for (int m = 0; m < kMaxMatches; ++m) {
+        const int v = (g * 7 + m * 5 + g * m) % 11;
+        grid.SetSignSet(m, v < 4 ? SIGN_1 : v < 7 ? SIGN_N : v < 9 ? SIGN_2 : v < 10 ? SIGN_1 | SIGN_2 : SIGN_ALL);
+    }
+    return grid;
+}
+
+inline CGridList MakeMixedGrids(int n) {
+    CGridList list = CGridList::MakeEmpty();
+    for (int g = 0; g < n; ++g) list.Add(MakeMixedGrid(g));
+    return list;
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -263,10 +264,14 @@ TEST_F(CouponTest, InvalidationFollowsWhereThePainterDraws) {
     EXPECT_NEAR(spain.areas[0].top, 25.5, 1e-9);
     EXPECT_NEAR(spain.areas[0].bottom, 25.5 + 14 * 5, 1e-9);
     spain.Clear();
+    spain.SetPageCount(125);
+    spain.SetCaption("10000e/10000e (8e)");
     spain.InvalidateCaption();
     ASSERT_EQ(spain.areas.size(), 1u);
-    EXPECT_NEAR(spain.areas[0].right - spain.areas[0].left, 40, 1e-9);
-    EXPECT_NEAR(spain.areas[0].bottom - spain.areas[0].top, 6, 1e-9);
+    // From the caption's corner, as wide as its text (in the default font, without a window).
+    EXPECT_NEAR(spain.areas[0].left, 5, 0.5);
+    EXPECT_NEAR(spain.areas[0].top, 15, 0.5);
+    EXPECT_GE(spain.areas[0].right - 5, QFontMetrics(QFont()).horizontalAdvance("1/125 - 10000e/10000e (8e)") / 4.0);
 
     // Right to left: the three boxes run leftward from the column's x.
     CRecorder<CCouponIsrael16> israel;

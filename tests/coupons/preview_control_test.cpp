@@ -1,6 +1,7 @@
 #include "coupons/preview_control.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,10 +16,14 @@ class PaintWatcher : public QObject {
 public:
     explicit PaintWatcher(QWidget* w) { w->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = painted.united(static_cast<QPaintEvent*>(e)->rect());
+        if (e->type() == QEvent::Paint) {
+            painted = painted.united(static_cast<QPaintEvent*>(e)->rect());
+            region += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
     QRect painted;
+    QRegion region;
 };
 
 class PreviewControlTest : public testing::Test {
@@ -33,6 +38,7 @@ protected:
     // Waits for the pending repaints and gives what they covered.
     QRect Repainted(PaintWatcher& watcher) {
         watcher.painted = {};
+        watcher.region = {};
         QApplication::processEvents();
         return watcher.painted;
     }
@@ -121,6 +127,39 @@ TEST_F(PreviewControlTest, RepaintsWhatTheLayoutInvalidates) {
     preview.RepaintTarget();
     preview.InvalidateAllColumns();
     EXPECT_TRUE(Repainted(watcher).isEmpty());
+}
+
+// Paging from a long caption to a shorter one repaints the long one whole, or its tail
+// would stay on screen.
+TEST_F(PreviewControlTest, PagingRepaintsTheWholeCaptionThatWasThereAndTheNewOne) {
+    CCouponFrance france;  // caption at 10, 27 mm
+    PaintWatcher watcher(&preview);
+    preview.BindLayout(&france);
+    france.SetPageCount(125);
+    Repainted(watcher);
+    const QFontMetrics metrics(preview.font(), &preview);
+    auto captionBox = [&](const char* text) {
+        return QRect(france.MapX(10), france.MapY(27), metrics.horizontalAdvance(text), metrics.height());
+    };
+    const QRect last = captionBox("125/125 - 10000e/10000e (8e)");
+    ASSERT_GT(last.width(), 40 * 4);  // wider than a fixed 40 mm box
+
+    const struct {
+        int page;
+        const char* cost;
+        QRect mustRepaint;
+    } steps[] = {
+        {124, "10000e/10000e (8e)", last},      // a longer caption than the one shown
+        {0, "8e/10000e (8e)", last},            // a shorter one: the long one goes
+        {1, "16e/10000e (8e)", captionBox("2/125 - 16e/10000e (8e)")},
+    };
+    for (const auto& step : steps) {
+        france.SetCaption(step.cost);
+        preview.SetCurrentPage(step.page);
+        Repainted(watcher);
+        EXPECT_TRUE((QRegion(step.mustRepaint) - watcher.region).isEmpty())
+            << step.page << ": " << (QRegion(step.mustRepaint) - watcher.region).boundingRect().left();
+    }
 }
 
 TEST_F(PreviewControlTest, CrossOnTheTargetUsesTheTargetsStyle) {

@@ -17,11 +17,11 @@
 
 namespace {
 
-// Pages as pictures: 180 x 120 mm at the printer's resolution, on grey so that the white of
-// a raster copy shows.
+// Pages as pictures (180 x 120 mm unless told) at the printer's resolution, on grey so that
+// the white of a raster copy shows.
 class CImageDocument : public CPrintDocument {
 public:
-    CImageDocument(int dpi, bool starts) : m_dpi(dpi), m_starts(starts) {}
+    CImageDocument(int dpi, bool starts, QSizeF mm = {180, 120}) : m_dpi(dpi), m_starts(starts), m_mm(mm) {}
     int GetDpiX() const override { return m_dpi; }
     int GetDpiY() const override { return m_dpi; }
     bool StartDoc(const std::string& n) override {
@@ -30,8 +30,8 @@ public:
     }
     QPainter& StartPage() override {
         if (m_painter.isActive()) m_painter.end();
-        pages.emplace_back(static_cast<int>(180 * m_dpi / 25.4), static_cast<int>(120 * m_dpi / 25.4),
-                           QImage::Format_RGB32);
+        pages.emplace_back(static_cast<int>(m_mm.width() * m_dpi / 25.4),
+                           static_cast<int>(m_mm.height() * m_dpi / 25.4), QImage::Format_RGB32);
         pages.back().fill(QColor(128, 128, 128));
         m_painter.begin(&pages.back());
         return m_painter;
@@ -46,6 +46,7 @@ public:
 private:
     int m_dpi;
     bool m_starts;
+    QSizeF m_mm;
     QPainter m_painter;
 };
 
@@ -58,7 +59,7 @@ public:
         const int answer = answers.empty() ? 300 : answers.front();
         if (!answers.empty()) answers.pop_front();
         if (answer == 0) return nullptr;
-        auto doc = std::make_unique<CImageDocument>(answer < 0 ? 300 : answer, answer > 0);
+        auto doc = std::make_unique<CImageDocument>(answer < 0 ? 300 : answer, answer > 0, pageMm);
         auto* raw = doc.get();
         return std::unique_ptr<CPrintDocument>(new CKept(std::move(doc), this, raw));
     }
@@ -80,6 +81,7 @@ public:
     };
 
     std::deque<int> answers;
+    QSizeF pageMm{180, 120};
     int asked = 0;
     std::vector<std::unique_ptr<CImageDocument>> documents;
 };
@@ -120,6 +122,40 @@ QRect WhiteBox(const QImage& page) {
             if (qGray(line[x]) > 250) box = box.united(QRect(x, y, 1, 1));
     }
     return box;
+}
+
+// The separate marks of a page: groups of dark pixels, each pixel touching the next by a side
+// or a corner.
+int CountMarks(const QImage& page) {
+    const int w = page.width(), h = page.height();
+    std::vector<uint8_t> dark(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < w; ++x) dark[static_cast<size_t>(y) * w + x] = qGray(line[x]) < 100;
+    }
+    int marks = 0;
+    std::vector<int> pending;
+    for (int start = 0; start < w * h; ++start) {
+        if (!dark[static_cast<size_t>(start)]) continue;
+        ++marks;
+        dark[static_cast<size_t>(start)] = 0;
+        pending.push_back(start);
+        while (!pending.empty()) {
+            const int at = pending.back();
+            pending.pop_back();
+            const int x = at % w, y = at / w;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t next = static_cast<size_t>(ny) * w + nx;
+                    if (!dark[next]) continue;
+                    dark[next] = 0;
+                    pending.push_back(static_cast<int>(next));
+                }
+        }
+    }
+    return marks;
 }
 
 class PrintJobTest : public testing::Test {
@@ -300,6 +336,38 @@ TEST_F(PrintJobTest, RasterCopiesTheCouponAtItsPaperSize) {
         EXPECT_EQ(white.size(), QSize(static_cast<int>(px * 0.25 * 660), static_cast<int>(py * 0.25 * 420))) << scale;
         EXPECT_FALSE(DarkBox(page).isEmpty());
         if (scale == 4.0) page.save(QString::fromStdString(testing::TempDir() + "print_raster.png"));
+    }
+}
+
+// Some coupons reach past their paper's picture: a raster page must still hold every mark
+// that a vector page prints.
+TEST_F(PrintJobTest, RasterPrintsEveryMarkThatVectorPrintsOnEveryCouponType) {
+    SetNbMatch(16);
+    const CGridList grids = MakeMixedGrids(12);
+    printers.pageMm = {180, 200};
+    settings.printMode = CPrintSettings::kPrintOneCoupon;
+    settings.oneCoupon = 0;
+    settings.printNumber = settings.printPrice = 0;
+    settings.printCrossBoldFont = 1;  // strokes that no threshold breaks apart
+    for (int type = 0; type < kCouponTypeCount; ++type) {
+        SetCouponType(type);
+        dialog = std::make_unique<CDialogListGrid>(grids.Data(), grids.GetCount(), &names, nullptr);
+        dialog->show();
+        settings.couponCount = dialog->GetCouponCount();
+        int marks[2] = {};
+        for (int mode : {CPrintSettings::kDriverRaster, CPrintSettings::kDriverVector}) {
+            settings.driverMode = mode;
+            printers.documents.clear();
+            printers.answers = {300};
+            Print(*dialog);
+            ASSERT_EQ(printers.documents.size(), 1u) << type;
+            ASSERT_EQ(printers.documents[0]->pages.size(), 1u) << type;
+            marks[mode == CPrintSettings::kDriverVector] = CountMarks(printers.documents[0]->pages[0]);
+        }
+        // At least one mark a cell: no two marks run together.
+        CCouponBase* layout = dialog->GetPreview()->GetLayout();
+        EXPECT_GE(marks[1], layout->GetColumnCount() * layout->GetRows()) << "type " << type;
+        EXPECT_EQ(marks[0], marks[1]) << "type " << type;
     }
 }
 

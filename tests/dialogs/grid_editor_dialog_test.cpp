@@ -45,6 +45,7 @@ protected:
         CTextManager::DeleteInstance();
         SetMessageBox(&box);
         SetFileDialogs(&files);
+        SetLastFolder("");
         D::SetAskConfirmation(true);
         SetNbMatch(15);
         names.SetHomeName(0, "Lens");
@@ -53,6 +54,7 @@ protected:
     void TearDown() override {
         SetFileDialogs(nullptr);
         SetMessageBox(nullptr);
+        SetLastFolder("");
         D::SetAskConfirmation(true);
         ResetGridSettings();
         CTextManager::DeleteInstance();
@@ -305,8 +307,9 @@ TEST_F(GridEditorDialogTest, RemoveDuplicatedGridsKeepsTheFirstOfEachPair) {
     EXPECT_FALSE(other->IsModified());
 }
 
-TEST_F(GridEditorDialogTest, ExportWritesTheGridsAsText) {
+TEST_F(GridEditorDialogTest, ExportWritesTheGridsAsTextFromTheLastFolder) {
     SetNbMatch(4);
+    SetLastFolder("/home/player/systems/");
     CGridList grids = CGridList::MakeEmpty();
     grids.Add(MakeGrid(1, SIGN_N));
     grids.Add(MakeGrid(3, SIGN_ALL));
@@ -317,7 +320,7 @@ TEST_F(GridEditorDialogTest, ExportWritesTheGridsAsText) {
     Click(*d, D::IDC_BUTTON_EXPORT_GRIDS);
     ASSERT_EQ(files.shown.size(), 1u);
     EXPECT_EQ(files.shown[0].filter, "Korvella (ASCII, CSV) (*.txt)|*.txt||");
-    EXPECT_EQ(files.shown[0].initialName, "grilles.txt");
+    EXPECT_EQ(files.shown[0].initialName, "/home/player/systems/grilles.txt");
     EXPECT_TRUE(box.shown.empty());
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -28,6 +28,7 @@ protected:
         CTextManager::DeleteInstance();
         SetMessageBox(&box);
         SetFileDialogs(&files);
+        SetLastFolder("");
         ResetRememberedPercentages();
         SetNbMatch(15);
         SRand(1);
@@ -37,6 +38,7 @@ protected:
     void TearDown() override {
         SetFileDialogs(nullptr);
         SetMessageBox(nullptr);
+        SetLastFolder("");
         ResetRememberedPercentages();
         ResetGridSettings();
         CTextManager::DeleteInstance();
@@ -237,12 +239,13 @@ TEST_F(PercentageGeneratorDialogTest, ExportThenImportRestoresTheRowsOfTheGame) 
     EXPECT_EQ(Status(*d, 0), "");  // statuses wait for the next Generate
 }
 
-TEST_F(PercentageGeneratorDialogTest, FrenchExportProposesItsOwnName) {
+TEST_F(PercentageGeneratorDialogTest, FrenchExportProposesItsOwnNameInTheLastFolder) {
     CTextManager::SetLanguage(kLanguageFrench);
+    SetLastFolder("/home/joueur/jeux/");
     auto d = Open();
     Click(*d, D::IDC_BUTTON_EXPORT_PERCENTAGE);  // cancelled
     ASSERT_EQ(files.shown.size(), 1u);
-    EXPECT_EQ(files.shown[0].initialName, "pourcentages.txt");
+    EXPECT_EQ(files.shown[0].initialName, "/home/joueur/jeux/pourcentages.txt");
     EXPECT_EQ(files.shown[0].filter, "KRV+ Pourcentages (*.txt)|*.txt||");
 }
 

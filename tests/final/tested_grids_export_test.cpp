@@ -2,17 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "infra/import_export.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"
+#include "platform/cp1252.h"
 
 namespace {
 
 class TestedGridsExportTest : public testing::Test {
 protected:
-    void SetUp() override { ResetGridSettings(); }
-    void TearDown() override { ResetGridSettings(); }
+    void SetUp() override {
+        ResetGridSettings();
+        SetFileDialogs(&files);
+        SetLastFolder("");
+    }
+    void TearDown() override {
+        SetLastFolder("");
+        SetFileDialogs(nullptr);
+        ResetGridSettings();
+    }
 
     // count grids all "1" tested against all "1": one group at n good results.
     void Test(int n, int count) {
@@ -40,6 +55,7 @@ protected:
         return count;
     }
 
+    CRecordingFileDialogs files;
     CSystemDocument doc;
     CPackedGridList grids;
     CTestedGrids tested;
@@ -81,6 +97,27 @@ TEST_F(TestedGridsExportTest, ThePreviewStopsAtAThousandGridsButTheFileHoldsThem
     EXPECT_NE(tagged.find("Répartition des grilles à  3 bons résultats\r\n"), std::string::npos);
     EXPECT_NE(tagged.find("[code]"), std::string::npos);
     EXPECT_NE(tagged.find("[/code]"), std::string::npos);
+}
+
+TEST_F(TestedGridsExportTest, SaveAsStartsInTheLastFolderAndWritesTheFileForm) {
+    Test(4, 3);
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "tested_export";
+    fs::create_directories(folder);
+    const fs::path path = folder / "mine.txt";
+    fs::remove(path);
+    SetLastFolder(folder.string() + "/");
+    CDialogExportTestedGrids dialog(doc, tested, result, cumulative, order);
+    dialog.InitDialog();
+    files.answers = {path.string()};
+    QTest::mouseClick(dialog.GetControl<QPushButton>(CDialogExportTestedGrids::IDC_BUTTON_SAVE_AS), Qt::LeftButton);
+    ASSERT_EQ(files.shown.size(), 1u);
+    EXPECT_TRUE(files.shown[0].save);
+    EXPECT_EQ(files.shown[0].initialName, folder.string() + "/grilles_test.txt");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(cp1252::ToUtf8(written.str()), Report(dialog.GetOptions(), true) + "\r\n");
 }
 
 }  // namespace
