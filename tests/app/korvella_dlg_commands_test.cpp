@@ -5,8 +5,12 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
 
 #include "app/main_menus.h"
 #include "korvella_dlg_fixture.h"
@@ -242,6 +246,49 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
         EXPECT_FALSE(d.IsModified()) << c.name;
         EXPECT_EQ(d.GetFileName(), "system.krva");
     }
+}
+
+TEST_F(KorvellaCommandsTest, OpeningAFolderSaysItCannotBeReadAndKeepsTheSystem) {
+    CKorvellaDlg& d = Open();
+    Press(1373);
+    Press(1380);
+    const CGrid before = Generator();
+    fs::create_directories(folder / "folder.krva");
+    d.SetModified(false);
+    files.answers = {Path("folder.krva")};
+    ASSERT_TRUE(d.RunCommand(32784));
+    // Reported by the version probe and by the load, as any file that cannot be read.
+    ASSERT_EQ(box.shown.size(), 2u);
+    EXPECT_EQ(box.shown[0].text, "Cannot read the file " + Path("folder.krva") + ".");
+    EXPECT_EQ(box.shown[1].text, "Cannot read the file " + Path("folder.krva") + ": Is a directory");
+    EXPECT_TRUE(Generator().IsEqual(before));
+    EXPECT_EQ(d.GetFileName(), "system.krva");
+}
+
+TEST_F(KorvellaCommandsTest, AFailedSaveShowsWhyAndKeepsTheOldFile) {
+    CKorvellaDlg& d = Open();
+    ASSERT_TRUE(d.RunCommand(32785));
+    std::ifstream oldFile(Path("system.krva"), std::ios::binary);
+    const std::string old{std::istreambuf_iterator<char>(oldFile), {}};
+    Press(1373);
+    Press(1379);
+    d.SetModified(true);
+    // The disk refuses the new file part-way.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    d.RunCommand(32785);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Cannot write the file system.krva: File too large");
+    EXPECT_TRUE(d.IsModified());
+    std::ifstream kept(Path("system.krva"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(KorvellaCommandsTest, OpenAnsweredNoThenCancelledKeepsTheSystem) {
