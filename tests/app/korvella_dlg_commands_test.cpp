@@ -5,17 +5,15 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <sys/resource.h>
 
 #include "app/main_menus.h"
 #include "korvella_dlg_fixture.h"
 #include "model/save_file.h"
 #include "model/system_document.h"
+#include "support/file_size_limit.h"
 #include "ui/grid_sign_editor.h"
 
 namespace {
@@ -273,16 +271,12 @@ TEST_F(KorvellaCommandsTest, AFailedSaveShowsWhyAndKeepsTheOldFile) {
     Press(1373);
     Press(1379);
     d.SetModified(true);
-    // The disk refuses the new file part-way.
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    d.RunCommand(32785);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        // The disk refuses the new file part-way.
+        const CFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        d.RunCommand(32785);
+    }
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].text, "Cannot write the file system.krva: File too large");
     EXPECT_TRUE(d.IsModified());

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/cp1252.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -162,22 +161,18 @@ TEST_F(ArchiveFileTest, ALinkPlantedBesideTheTargetIsNeverWrittenThrough) {
 
 TEST_F(ArchiveFileTest, AFailedSaveLeavesTheOldFileAndNothingElse) {
     CArchive::WriteFile(Path("system.krva"), {'o', 'l', 'd'});
-    // A file size limit makes the write fail part-way, whoever runs the test.
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool thrown = false;
-    try {
-        CArchive::WriteFile(Path("system.krva"), std::vector<uint8_t>(10000, 'x'));
-    } catch (const CFileException& e) {
-        thrown = true;
-        EXPECT_EQ(std::string(e.what()), "Cannot write the file " + Path("system.krva") + ": File too large");
+    {
+        // The write fails part-way.
+        const CFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        try {
+            CArchive::WriteFile(Path("system.krva"), std::vector<uint8_t>(10000, 'x'));
+        } catch (const CFileException& e) {
+            thrown = true;
+            EXPECT_EQ(std::string(e.what()), "Cannot write the file " + Path("system.krva") + ": File too large");
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(thrown);
     EXPECT_EQ(Contents(Path("system.krva")), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"system.krva"});
