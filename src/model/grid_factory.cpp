@@ -76,8 +76,6 @@ private:
     bool m_cancel;
 };
 
-void ReportGenerationError() { AfxMessageBox(Text("ERROR_GRID_GENERATION"), MB_OK); }
-
 uint64_t Nibble(int m, uint8_t set) { return static_cast<uint64_t>(set) << (4 * m); }
 
 // The odometer over the matches of a multiple grid that hold several signs; the matches
@@ -185,6 +183,8 @@ void FreeWithProgress(TGridList<T>& list, bool progress) {
 }
 
 }  // namespace
+
+void ReportGenerationError() { AfxMessageBox(Text("ERROR_GRID_GENERATION"), MB_OK); }
 
 // ---- List utilities ----
 

@@ -83,6 +83,8 @@ int64_t CountSingleGridsOfArray(const CGridList& list);
 // match runs through "1", draw, "2". Not computed when a match has no sign, or when the
 // development fails (reported with ERROR_GRID_GENERATION).
 CPackedGridList DevelopGrid(const CGrid& grid, bool progress);
+// The message of a development or reduction that failed, out of memory among others.
+void ReportGenerationError();
 // Every grid's singles, grid after grid; grids with an empty match add nothing.
 CPackedGridList DevelopGridArray(const CGridList& list);
 

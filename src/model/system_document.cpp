@@ -1,5 +1,6 @@
 #include "model/system_document.h"
 
+#include <new>
 #include <utility>
 
 #include "infra/display_scales.h"
@@ -93,6 +94,17 @@ bool CSystemDocument::LibraryApplicable() const {
 
 void CSystemDocument::Reduce() {
     if (m_reduced.IsComputed()) return;
+    try {
+        ReduceStages();
+    } catch (const std::bad_alloc&) {
+        // Out of memory part-way: the reduction is simply not there, everything before it stays.
+        InvalidateReduced();
+        DetachEngine();
+        ReportGenerationError();
+    }
+}
+
+void CSystemDocument::ReduceStages() {
     if (GetFilteredGrids() <= 0) return;
     const int32_t k = m_engine.GetGuarantee();
     const int32_t kind = GetMultipleReducedGrids();
@@ -152,9 +164,16 @@ int32_t CSystemDocument::ImproveReduction() {
     const std::unique_ptr<CReductorEngine> saved = m_engine.Clone();
     m_engine.SetStartSolution(m_reduced);
     int32_t count = -1;
-    CPackedGridList improved = ReduceWithEngine(m_engine, count);
+    CPackedGridList improved;
+    bool outOfMemory = false;
+    try {
+        improved = ReduceWithEngine(m_engine, count);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
     m_engine.SetStartSolution(0, nullptr);
-    if (count == -1 || !improved.IsComputed()) {
+    if (outOfMemory) ReportGenerationError();
+    if (outOfMemory || count == -1 || !improved.IsComputed()) {
         m_engine.Copy(*saved);
         return m_reduced.GetCount();
     }

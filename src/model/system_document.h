@@ -192,6 +192,8 @@ private:
     // Detaches the engine from lists that are about to be freed.
     void DetachEngine();
     // The reduction from the precomputed systems; FALSE when the library has no system.
+    // Reduce's road; raises std::bad_alloc when memory runs out.
+    void ReduceStages();
     bool ReduceFromLibrary(int32_t level);
     void TakeLibraryMultipleGrids(CGridList grids);
     void ReduceWithTheEngine();

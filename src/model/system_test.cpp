@@ -1,6 +1,7 @@
 #include "model/system_test.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "model/coupon_stake.h"
 #include "model/grid_factory.h"
@@ -33,6 +34,24 @@ CTestedGrids GetTestedGrids(const CSystemDocument& doc) {
     // never read past the list.
     grids.count = std::clamp(grids.playedCount, 0, grids.singles->size());
     return grids;
+}
+
+CGoodResultCounts CountGoodResults(const CGrid& grid, const CGrid& result) {
+    // Per match, a single takes one of the grid's signs: good ones (in the result's set, or
+    // any where the result has none) and wrong ones. The singles with k good results are the
+    // coefficient of x^k in the product over the matches of (good x + wrong).
+    CGoodResultCounts poly{};
+    poly[0] = 1;
+    const int n = GetNbMatch();
+    for (int m = 0; m < n; ++m) {
+        const uint8_t signs = grid.GetSignSet(m);
+        const uint8_t open = result.GetSignCount(m) == 0 ? signs : result.GetSignSet(m);
+        const int64_t good = std::popcount(static_cast<uint8_t>(signs & open));
+        const int64_t wrong = std::popcount(signs) - good;
+        for (size_t k = static_cast<size_t>(m) + 1; k > 0; --k) poly[k] = poly[k] * wrong + poly[k - 1] * good;
+        poly[0] *= wrong;
+    }
+    return poly;
 }
 
 bool CanEstimatePayouts(const CGridInfo& record) { return HasLotoFootDistribution(record); }
@@ -88,9 +107,9 @@ void TestGrids(const CTestedGrids& grids, const CGridInfo& record, CGrid result,
         const int good = n - (result.CountDifferences(grid) - unset);
         lists[static_cast<size_t>(good)].push_back(i);
         if (CountSingleGrids(grid) > 1) {
-            const CPackedGridList singles = DevelopGrid(grid, false);
-            for (const CPackedGrid* single : singles)
-                ++counts[static_cast<size_t>(n - (result.CountErrors(*single) - unset))];
+            const CGoodResultCounts singles = CountGoodResults(grid, result);
+            for (size_t k = 0; k < singles.size(); ++k)
+                counts[k] = static_cast<int32_t>(std::min<int64_t>(counts[k] + singles[k], INT32_MAX));
         } else {
             ++counts[static_cast<size_t>(good)];
         }

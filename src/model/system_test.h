@@ -41,6 +41,12 @@ struct CTestedGrids {
 // from the precomputed systems, else the reduced count.
 CTestedGrids GetTestedGrids(const CSystemDocument& doc);
 
+// Index = number of good results: how many single grids of a multiple grid reach it
+// against the result, counted without developing the grid. A match without a result sign
+// is good for every single, as in TestSystem.
+using CGoodResultCounts = std::array<int64_t, kTestRanks>;
+CGoodResultCounts CountGoodResults(const CGrid& grid, const CGrid& result);
+
 // The draw is a LotoFoot game with a distribution, so its payouts can be estimated.
 bool CanEstimatePayouts(const CGridInfo& record);
 // Estimates are used only when no official payout of ranks N to N-4 was entered.

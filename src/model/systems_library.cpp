@@ -119,8 +119,16 @@ bool CSystemsLibrary::Validate() const {
     if (m_fileCount < 0 || m_fileCount > kMaxEntries) return false;
     for (const CSystemEntry& e : m_stored) {
         if (e.offset < 0 || e.offset > kMaxDataOffset) return false;
-        // Entries that no grid can match, or whose grid count breaks the layout, mean damage.
-        if (e.grids < 0 || e.trebles < -1 || e.doubles < 0 || e.trebles + e.doubles > kMaxMatches) return false;
+        // Entries that no grid can match, or that hold more grids than the whole development
+        // of their multiples, mean damage. Sums in 64 bits: the fields are any int32 read.
+        if (e.level < 1 || e.level > kMaxLevel || e.grids < 0) return false;
+        if (e.trebles == -1) {
+            // The last-resort entry of the format: never laid on a grid, so only its shape is checked.
+            if (e.doubles != 0) return false;
+            continue;
+        }
+        if (e.trebles < 0 || e.doubles < 0 || int64_t{e.trebles} + e.doubles > kMaxMatches) return false;
+        if (e.grids > FullSystemSize(e.trebles, e.doubles)) return false;
     }
     return true;
 }
@@ -169,8 +177,10 @@ void CSystemsLibrary::BuildDerived() {
             for (int32_t m = n - 1; m >= 0; --m) {
                 const CSystemEntry* base = FindEntry(level, 0, m, false);
                 if (!base) continue;
+                // Never more grids than the development of the n doubles.
                 const int64_t grids = static_cast<int64_t>(base->grids) << (n - m);
-                if (grids <= INT32_MAX) m_derived.push_back({level, 0, n, static_cast<int32_t>(grids), -1, base});
+                if (grids <= FullSystemSize(0, n))
+                    m_derived.push_back({level, 0, n, static_cast<int32_t>(grids), -1, base});
                 break;
             }
             // An entry of -1 trebles as a last resort has no meaning for any grid that Expand

@@ -1,9 +1,13 @@
 #include "platform/archive.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <atomic>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/cp1252.h"
 
@@ -121,35 +125,103 @@ void CArchive::CheckCount(int64_t count, size_t bytesEach, int64_t max) const {
         throw CArchiveException("count larger than the archive can hold");
 }
 
+namespace {
+
+std::string SystemError(int err) { return std::string(": ") + std::strerror(err); }
+
+// A file descriptor closed when it goes out of scope.
+class CFd {
+public:
+    explicit CFd(int fd) : m_fd(fd) {}
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    ~CFd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    // Closes now, so that a failure of the close is seen; FALSE then, with errno set.
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A name of the folder that no other save is using: the process and a counter, tried again
+// when something already lies there.
+std::string TemporaryName(const std::string& name, unsigned attempt) {
+    static std::atomic<unsigned> counter = 0;
+    return "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
+           std::to_string(attempt) + ".tmp";
+}
+
+}  // namespace
+
 std::vector<uint8_t> CArchive::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw CFileException("Cannot open the file " + path + ": " + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw CFileException("Cannot read the file " + path);
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw CFileException("Cannot read the file " + path);
+    CFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) throw CFileException("Cannot open the file " + path + SystemError(errno));
+    // A folder or a device reports a size that means nothing: read what comes, up to the end.
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) throw CFileException("Cannot read the file " + path + SystemError(errno));
+    if (S_ISDIR(st.st_mode)) throw CFileException("Cannot read the file " + path + SystemError(EISDIR));
+    std::vector<uint8_t> bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw CFileException("Cannot read the file " + path + SystemError(errno));
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
     return bytes;
 }
 
 void CArchive::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    // Written beside the target and renamed over it, so a failed write never spoils the old file.
-    const std::string tmp = path + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw CFileException("Cannot create the file " + path + ": " + std::strerror(errno));
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(tmp.c_str());
-            throw CFileException("Cannot write the file " + path);
-        }
+    // Written to a new file of its own beside the target, made durable, then renamed over it:
+    // whenever the machine stops, the target is the old file or the new one, whole. The new
+    // file is created exclusively, so nothing planted at its name is followed or written.
+    const std::filesystem::path target(path);
+    const std::string name = target.filename().string();
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (name.empty()) throw CFileException("Cannot create the file " + path + SystemError(EISDIR));
+    CFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) throw CFileException("Cannot create the file " + path + SystemError(errno));
+
+    std::string tmp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = TemporaryName(name, attempt);
+        fd = ::openat(dir.Get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(tmp.c_str());
-        throw CFileException("Cannot write the file " + path + ": " + why);
-    }
+    if (fd < 0) throw CFileException("Cannot create the file " + path + SystemError(errno));
+    CFd file(fd);
+    const auto fail = [&](int err) {
+        ::unlinkat(dir.Get(), tmp.c_str(), 0);
+        throw CFileException("Cannot write the file " + path + SystemError(err));
+    };
+    if (!WriteAll(file.Get(), bytes.data(), bytes.size()) || ::fsync(file.Get()) != 0 || !file.Close()) fail(errno);
+    if (::renameat(dir.Get(), tmp.c_str(), dir.Get(), name.c_str()) != 0) fail(errno);
+    // The rename itself reaches the disk with the folder; a folder that cannot be flushed
+    // still holds a whole file under the name, old or new.
+    ::fsync(dir.Get());
 }

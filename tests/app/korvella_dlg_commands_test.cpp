@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/main_menus.h"
 #include "korvella_dlg_fixture.h"
 #include "model/save_file.h"
 #include "model/system_document.h"
+#include "support/file_size_limit.h"
 #include "ui/grid_sign_editor.h"
 
 namespace {
@@ -242,6 +244,45 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
         EXPECT_TRUE(d.IsModified()) << c.name;  // still unsaved: leaving asks again
         EXPECT_EQ(d.GetFileName(), "system.krva");
     }
+}
+
+TEST_F(KorvellaCommandsTest, OpeningAFolderSaysItCannotBeReadAndKeepsTheSystem) {
+    CKorvellaDlg& d = Open();
+    Press(1373);
+    Press(1380);
+    const CGrid before = Generator();
+    fs::create_directories(folder / "folder.krva");
+    d.SetModified(false);
+    files.answers = {Path("folder.krva")};
+    ASSERT_TRUE(d.RunCommand(32784));
+    // Reported by the version probe and by the load, as any file that cannot be read.
+    ASSERT_EQ(box.shown.size(), 2u);
+    EXPECT_EQ(box.shown[0].text, "Cannot read the file " + Path("folder.krva") + ".");
+    EXPECT_EQ(box.shown[1].text, "Cannot read the file " + Path("folder.krva") + ": Is a directory");
+    EXPECT_TRUE(Generator().IsEqual(before));
+    EXPECT_EQ(d.GetFileName(), "system.krva");
+}
+
+TEST_F(KorvellaCommandsTest, AFailedSaveShowsWhyAndKeepsTheOldFile) {
+    CKorvellaDlg& d = Open();
+    ASSERT_TRUE(d.RunCommand(32785));
+    std::ifstream oldFile(Path("system.krva"), std::ios::binary);
+    const std::string old{std::istreambuf_iterator<char>(oldFile), {}};
+    Press(1373);
+    Press(1379);
+    d.SetModified(true);
+    {
+        // The disk refuses the new file part-way.
+        const CFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        d.RunCommand(32785);
+    }
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Cannot write the file system.krva: File too large");
+    EXPECT_TRUE(d.IsModified());
+    std::ifstream kept(Path("system.krva"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(KorvellaCommandsTest, OpenAnsweredNoThenCancelledKeepsTheSystem) {

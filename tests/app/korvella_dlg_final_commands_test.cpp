@@ -25,10 +25,12 @@
 #include "support/fake_draw.h"
 #include <QComboBox>
 #include "korvella_dlg_fixture.h"
+#include "model/grid_factory.h"
 #include "model/system_document.h"
 #include "model/systems_library.h"
 #include "platform/file.h"
 #include "platform/shell.h"
+#include "support/allocation_limit.h"
 
 namespace {
 
@@ -113,6 +115,32 @@ TEST_F(KorvellaFinalCommandsTest, ComputeWithTheEngineOnACoverage) {
     EXPECT_NE(Text(1113), "-");
     EXPECT_TRUE(dlg->isEnabled());
     SaveScreenshot(*dlg, "korvella_after_engine_reduction.png");
+}
+
+TEST_F(KorvellaFinalCommandsTest, ComputeOutOfMemoryShowsTheErrorAndKeepsTheSystem) {
+    if (!CAllocationLimit::IsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer";
+    Open();
+    const CLotoFootGridFactory factoryTexts;  // registered again after the fixture's fresh text table
+    SetMultipleReducedGrids(0);
+    SetRecomposeMultipleGrids(false);
+    Trebles(13);  // N-1: the stored system of 59049 grids
+    Press(1080);
+    EXPECT_EQ(Doc().GetFilteredCount(), 1594323);
+    const CGrid generator = Generator();
+    box.shown.clear();
+    {
+        const CAllocationLimit limit(512 * 1024);
+        Press(1001);
+        EXPECT_GT(limit.Refused(), 0);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Grid generation: an internal error has occured"});
+    EXPECT_FALSE(Doc().HasReducedGrids());
+    EXPECT_EQ(Text(1005), "---");
+    EXPECT_EQ(Doc().GetFilteredCount(), 1594323);
+    EXPECT_TRUE(Generator().IsEqual(generator));
+    EXPECT_TRUE(dlg->GetControl<QAbstractButton>(1001)->isEnabled());
+    Press(1001);
+    EXPECT_EQ(Doc().GetReducedCount(), 59049);
 }
 
 TEST_F(KorvellaFinalCommandsTest, ComputeWhenTheFiltersLeftNothing) {

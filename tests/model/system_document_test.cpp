@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
+#include "support/allocation_limit.h"
 
 using doctest::Covers;
 using doctest::Grid;
@@ -219,6 +220,33 @@ TEST_F(SystemDocumentTest, LibraryMultipleGridsHoldEverySingleGridInTheReducedSt
     EXPECT_TRUE(Covers(doc.GetReducedList(), doc.GetFilteredList(), 1));
     // The recomposition has nothing to do: the library gave multiple grids.
     EXPECT_EQ(doc.RecomposeReducedGrids(), 64);
+}
+
+TEST_F(SystemDocumentTest, AReductionOutOfMemoryShowsTheErrorAndKeepsTheSystem) {
+    if (!CAllocationLimit::IsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer";
+    LoadThreeDoublesLibrary();
+    SetMultipleReducedGrids(0);
+    SetRecomposeMultipleGrids(false);
+    // Thirteen doubles at N-1: the derived system of 2048 grids around the stored one.
+    SetLetters(doc, "DDDDDDDDDDDDD11");
+    SetLibraryGoal(1);
+    ASSERT_EQ(doc.GetFilteredGrids(), 8192);
+    const CGrid generator = doc.GetGeneratorGrid();
+    {
+        // Enough for the 1024 developed doubles, not for the 2048 reduced grids.
+        const CAllocationLimit limit(30 * 1024);
+        doc.Reduce();
+        EXPECT_GT(limit.Refused(), 0);
+    }
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Grid generation: an internal error has occured");
+    EXPECT_FALSE(doc.HasReducedGrids());
+    EXPECT_EQ(doc.GetMultipleCount(), -1);
+    EXPECT_EQ(doc.GetFilteredCount(), 8192);
+    EXPECT_TRUE(doc.GetGeneratorGrid().IsEqual(generator));
+    // With memory back, the same command reduces.
+    doc.Reduce();
+    EXPECT_EQ(doc.GetReducedCount(), 2048);
 }
 
 TEST_F(SystemDocumentTest, GuaranteeNInAMultipleKindWritesTheWholeSystem) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "model/coupon_stake.h"
 #include "model/grid_factory.h"
 #include "model/grid_info.h"
 #include "model/system_document.h"
+#include "support/allocation_limit.h"
 
 namespace {
 
@@ -96,6 +98,63 @@ TEST_F(SystemTestTest, AMultipleGridIsListedOnceButEverySingleIsCounted) {
     EXPECT_EQ(lists[3], (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(lists[0], (std::vector<int32_t>{1}));
     EXPECT_TRUE(lists[2].empty());
+}
+
+// The multiple grids are counted without being developed: the same counts and winnings as
+// testing every single grid that they develop into, one by one.
+TEST_F(SystemTestTest, MultipleGridsCountAsTheirDevelopedSingles) {
+    std::mt19937 rng(18);
+    for (int n : {3, 7, 12, 15, 16}) {
+        SetNbMatch(n);
+        MakeLotoFoot(record, 1000000);
+        for (int k = 0; k < 5; ++k) record.SetPayout(k, 1000.0 / (k + 1) + 0.37);
+        for (int round = 0; round < 20; ++round) {
+            // Mostly single signs, so that the straight version stays small.
+            CGridList multiple = CGridList::MakeEmpty();
+            for (int g = 0; g < 4; ++g) {
+                CGrid grid;
+                for (int m = 0; m < 16; ++m) {
+                    const bool several = rng() % 4 == 0;
+                    grid.SetSignSet(m, static_cast<uint8_t>(several ? 1 + rng() % 7 : 1 << (rng() % 3)));
+                }
+                multiple.Add(grid);
+            }
+            // Results with open matches and several signs on a match.
+            CGrid result;
+            for (int m = 0; m < 16; ++m) result.SetSignSet(m, static_cast<uint8_t>(rng() % 8));
+            const CPackedGridList singles = DevelopGridArray(multiple);
+            for (bool estimated : {false, true}) {
+                CTestCounts straight{};
+                double straightTotal = -1;
+                TestGrids(Of(singles), record, result, estimated, straightTotal, straight, lists);
+                TestGrids(Of(multiple), record, result, estimated, total, counts, lists);
+                EXPECT_EQ(counts, straight) << n << " " << round;
+                EXPECT_EQ(total, straightTotal) << n << " " << round;
+            }
+        }
+    }
+}
+
+TEST_F(SystemTestTest, AFifteenTrebleGridIsTestedWithoutRoomForItsSingles) {
+    if (!CAllocationLimit::IsAvailable()) GTEST_SKIP() << "operator new belongs to the sanitizer";
+    SetNbMatch(15);
+    const CGridList grids = Multiples({"777777777777777"});
+    CGrid result = Grid("1N21N21N21N21N2");
+    result.SetSignSet(3, 0);
+    {
+        // 14,348,907 singles would take some 230 MB.
+        const CAllocationLimit limit(1024 * 1024);
+        TestGrids(Of(grids), record, result, false, total, counts, lists);
+        EXPECT_EQ(limit.Refused(), 0);
+    }
+    // The open match is good for all: C(14, k) x 2^(14 - k) x 3 singles with k + 1 good results.
+    int64_t binomial = 1;
+    for (int k = 0; k <= 14; ++k) {
+        EXPECT_EQ(counts[static_cast<size_t>(k + 1)], 3 * binomial * (int64_t{1} << (14 - k))) << k;
+        binomial = binomial * (14 - k) / (k + 1);
+    }
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(lists[15], std::vector<int32_t>{0});
 }
 
 TEST_F(SystemTestTest, OfficialPayoutsPayEveryCountedGrid) {

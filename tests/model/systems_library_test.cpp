@@ -145,7 +145,7 @@ TEST_F(SystemsLibraryTest, DamagedFilesFailWithoutCrashing) {
 
     // The second entry's grids would start past 2 MiB.
     CArchive far;
-    far << int32_t{2} << int32_t{1} << int32_t{0} << int32_t{3} << int32_t{600000};
+    far << int32_t{2} << int32_t{1} << int32_t{12} << int32_t{2} << int32_t{600000};
     far << int32_t{1} << int32_t{0} << int32_t{4} << int32_t{1};
     EXPECT_FALSE(LoadBytes(far.TakeBytes()));
 
@@ -167,6 +167,43 @@ TEST_F(SystemsLibraryTest, DamagedFilesFailWithoutCrashing) {
     }
 
     EXPECT_THROW(lib.Load((dir / "missing.dat").string()), CFileException);
+}
+
+// One entry whose fields no grid of the game can use, each as the file would hold it.
+TEST_F(SystemsLibraryTest, EntriesOutsideTheGameOrLargerThanTheirDevelopmentAreRefused) {
+    const struct {
+        const char* why;
+        int32_t level, trebles, doubles, grids;
+    } cases[] = {
+        {"trebles and doubles overflow 32 bits", 1, INT32_MAX, 1, 1},
+        {"17 multiples", 1, 3, 14, 1},
+        {"17 doubles", 1, 0, 17, 1},
+        {"negative doubles", 1, 5, -1, 1},
+        {"trebles below -1", 1, -2, 0, 1},
+        {"the last-resort entry with doubles", 1, -1, 3, 1},
+        {"more grids than one double develops into", 1, 0, 1, 65535},
+        {"more grids than 3 trebles and 2 doubles", 2, 3, 2, 109},
+        {"level 0", 0, 0, 3, 1},
+        {"level 4", 4, 0, 3, 1},
+    };
+    for (const auto& c : cases) {
+        CArchive ar;
+        ar << int32_t{1} << c.level << c.trebles << c.doubles << c.grids;
+        // Only the table is damaged: the file is as long as the entry says.
+        std::vector<uint8_t> bytes = ar.TakeBytes();
+        bytes.resize(bytes.size() + 4 * static_cast<size_t>(std::min(c.grids, 100000)));
+        EXPECT_FALSE(LoadBytes(bytes)) << c.why;
+        EXPECT_TRUE(lib.GetStoredEntries().empty()) << c.why;
+        EXPECT_TRUE(lib.GetDerivedEntries().empty()) << c.why;
+    }
+    // At the limits: a system as large as its development, and the entry that the format
+    // keeps as a last resort.
+    CArchive ar;
+    ar << int32_t{2} << int32_t{3} << int32_t{0} << int32_t{1} << int32_t{2} << int32_t{1} << int32_t{-1}
+       << int32_t{0} << int32_t{0};
+    ar << uint32_t{0} << uint32_t{1};
+    EXPECT_TRUE(LoadBytes(ar.TakeBytes()));
+    EXPECT_EQ(lib.GetStoredEntries().size(), 2u);
 }
 
 TEST_F(SystemsLibraryTest, ExpandDecodesDoublesThenTreblesInMatchOrder) {

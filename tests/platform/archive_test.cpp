@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
 #include "platform/cp1252.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -98,6 +105,82 @@ TEST(Archive, FileRoundTripAndMissingFile) {
     EXPECT_EQ(CArchive::ReadFile(path), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_THROW(CArchive::ReadFile(path + ".missing"), CFileException);
     EXPECT_THROW(CArchive::WriteFile("/nonexistent-dir/x.bin", {1}), CFileException);
+}
+
+namespace fs = std::filesystem;
+
+class ArchiveFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) / ("archive_files_" + std::to_string(::getpid()) + "_" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+TEST_F(ArchiveFileTest, AFolderIsAFileThatCannotBeRead) {
+    fs::create_directories(dir / "folder.krva");
+    try {
+        CArchive::ReadFile(Path("folder.krva"));
+        ADD_FAILURE() << "a folder was read";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read the file " + Path("folder.krva") + ": Is a directory");
+    }
+}
+
+TEST_F(ArchiveFileTest, ALinkPlantedBesideTheTargetIsNeverWrittenThrough) {
+    std::ofstream(Path("victim")) << "keep me";
+    // Where the temporary file used to be made, and the target itself linked elsewhere.
+    fs::create_symlink(Path("victim"), Path("system.krva.part"));
+    CArchive::WriteFile(Path("system.krva"), {'n', 'e', 'w'});
+    EXPECT_EQ(Contents(Path("victim")), "keep me");
+    EXPECT_FALSE(fs::is_symlink(Path("system.krva")));
+    EXPECT_EQ(Contents(Path("system.krva")), "new");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"system.krva", "system.krva.part", "victim"}));
+
+    fs::remove(Path("system.krva"));
+    fs::create_symlink(Path("victim"), Path("system.krva"));
+    CArchive::WriteFile(Path("system.krva"), {'n', 'e', 'w'});
+    EXPECT_EQ(Contents(Path("victim")), "keep me");
+    EXPECT_FALSE(fs::is_symlink(Path("system.krva")));
+}
+
+TEST_F(ArchiveFileTest, AFailedSaveLeavesTheOldFileAndNothingElse) {
+    CArchive::WriteFile(Path("system.krva"), {'o', 'l', 'd'});
+    bool thrown = false;
+    {
+        // The write fails part-way.
+        const CFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        try {
+            CArchive::WriteFile(Path("system.krva"), std::vector<uint8_t>(10000, 'x'));
+        } catch (const CFileException& e) {
+            thrown = true;
+            EXPECT_EQ(std::string(e.what()), "Cannot write the file " + Path("system.krva") + ": File too large");
+        }
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(Contents(Path("system.krva")), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"system.krva"});
+
+    fs::create_directories(dir / "folder.krva");
+    EXPECT_THROW(CArchive::WriteFile(Path("folder.krva"), {1}), CFileException);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.krva"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.krva", "system.krva"}));
 }
 
 }  // namespace
