@@ -201,7 +201,6 @@ Code ImproveGridCover(int t, int d, int r, const Code& start, double seconds, in
     for (uint32_t c : start) points.push_back(static_cast<int32_t>(sp.IndexOfCode(c)));
     WeightedCoverSearch search(u, seed);
     const std::vector<int32_t> best = search.Improve(points, seconds, target, stop);
-    if (best.size() >= start.size() && !start.empty()) return {};
     Code code;
     for (int32_t p : best) code.push_back(sp.CodeOfIndex(p));
     return code;

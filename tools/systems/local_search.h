@@ -70,7 +70,7 @@ private:
     std::vector<int64_t> m_overlap;
 };
 
-// The search on the full system, started from a code; empty when it found nothing smaller.
+// The search on the full system, started from a code: the smallest cover it saw.
 Code ImproveGridCover(int t, int d, int r, const Code& start, double seconds, int64_t target, uint64_t seed,
                       const std::atomic<bool>* stop = nullptr);
 
