@@ -600,36 +600,58 @@ void CReductorStabilisation::SearchMin() {
     CompleteGreedy(0, values);
     if (m_stop != kReductorGoOn || m_best < 0) return;
     m_hi = m_best;
-    if (!m_complete) {
-        m_try = m_best * 90 / 100 + 1;
-        if (m_try == m_best) m_try = m_best * 90 / 100;
-        SearchBounds();
+    if (m_complete) return;
+    CountBallSizes();
+    m_try = m_best * 90 / 100 + 1;
+    if (m_try == m_best) m_try = m_best * 90 / 100;
+    SearchBounds();
+    // A failed level proves nothing: while iterations are left, one grid less is tried again
+    // from the best result, each success going one lower.
+    while (m_stop == kReductorGoOn && !m_complete && HasIterationsLeft() && m_best - 1 >= 1) {
+        m_try = m_best - 1;
+        if (!CanHold(m_try)) break;
+        if (RunLevel(m_try, values) != m_try) m_lo = std::max(m_lo, m_try);
+        m_hi = m_best;
     }
-    int32_t previous;
-    do {
-        if (m_stop != kReductorGoOn) break;
-        previous = m_best;
-        m_lo = m_try = previous * 96 / 100 + 1;
-        if (m_try == previous) m_try = previous * 96 / 100;
-        if (!m_complete) SearchBounds();
-    } while (m_stop == kReductorGoOn && m_best < previous);
 }
 
 void CReductorStabilisation::SearchBounds() {
     std::vector<int32_t> values;
-    while (m_stop == kReductorGoOn && m_lo < m_hi - 1) {
-        if (RunLevel(m_try, values) == m_try) {
+    while (m_stop == kReductorGoOn && m_lo < m_hi - 1 && HasIterationsLeft()) {
+        const int32_t tried = m_try;
+        // A count whose balls cannot hold the goal fails without spending a level.
+        if (CanHold(tried) && RunLevel(tried, values) == tried) {
             m_hi = m_best;
             m_try = std::min((m_lo == 1 ? m_best * 95 / 100 : (m_best + m_lo) / 2) + 1, m_best - 1);
         } else {
             m_hi = m_best;
-            m_try = m_try + (m_best - m_try) / 2;
-            if (m_lo < m_try)
-                m_lo = m_try;
-            else
-                m_try = m_lo + 1;
+            m_lo = std::max(m_lo, tried);
+            m_try = std::max(tried + (m_best - tried) / 2, m_lo + 1);
         }
     }
+}
+
+bool CReductorStabilisation::HasIterationsLeft() const { return m_totalIterations < GetMaxIteration(); }
+
+void CReductorStabilisation::CountBallSizes() {
+    m_ballSizes.clear();
+    for (int32_t c = 0; c < m_nbCandidates; ++c) {
+        const size_t size = static_cast<size_t>(m_cover.Size(c));
+        if (size >= m_ballSizes.size()) m_ballSizes.resize(size + 1, 0);
+        ++m_ballSizes[size];
+    }
+}
+
+bool CReductorStabilisation::CanHold(int32_t count) const {
+    // The largest count lists together must reach the goal.
+    int64_t held = 0;
+    int64_t left = count;
+    for (size_t size = m_ballSizes.size(); size-- > 0 && left > 0;) {
+        const int64_t n = std::min<int64_t>(left, m_ballSizes[size]);
+        held += n * static_cast<int64_t>(size);
+        left -= n;
+    }
+    return held >= m_goal;
 }
 
 int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, int32_t r) const {

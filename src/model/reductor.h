@@ -241,6 +241,11 @@ private:
     int32_t FindReplacement(int32_t f, int32_t threshold, int32_t r) const;
     // The loop of the bounds search, while lo < hi - 1.
     void SearchBounds();
+    bool HasIterationsLeft() const;
+    // How many candidates cover each number of targets, for CanHold.
+    void CountBallSizes();
+    // False when no count candidates together cover the goal.
+    bool CanHold(int32_t count) const;
     void FixLayer(const std::vector<int32_t>& layer);
 
     int32_t m_totalIterations = 1;
@@ -253,4 +258,5 @@ private:
     int32_t m_complete = 0;
     int32_t m_startCount = -1;
     std::vector<int32_t> m_startSolution;
+    std::vector<int32_t> m_ballSizes;
 };
