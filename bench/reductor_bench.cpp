@@ -1,15 +1,20 @@
 // The reduction engine: how small its systems are and how fast it gets there.
-//   Quality/n/k/preset  grids found for the full treble system of n matches at guarantee
-//                       N-k, beside the sphere-covering lower bound and the best known size
-//                       (0 where none is given here); presets 0 Quick 10/100, 1 Normal
-//                       100/1000, 2 Optimized 1000/10000 (iterations per level / in all)
-//   CoverLists/n/k/m    building the cover lists, m 0 by neighbour lookup, 1 by the scan
-//   Search/n/k/plain    local-search iterations per second (plain 1: the straight scans)
-//   Whole/n/k           a whole reduction of a big system with the Quick preset
+//   Quality/t/d/k/preset  grids found for the full system of t trebles and d doubles at
+//                         guarantee N-k, beside the sphere-covering lower bound, the smallest
+//                         known cover (0 where none is known) and the iterations used;
+//                         presets 0 Quick 10/100, 1 Normal 100/1000, 2 Optimized 1000/10000
+//                         (iterations per level / in all)
+//   CoverLists/n/k/m      building the cover lists, m 0 by neighbour lookup, 1 by the scan
+//   Search/n/k/plain      local-search replacements per second over the first replacements
+//                         (plain 1: the straight scans)
+//   Whole/n/k             a whole reduction of a big system with the Quick preset, its
+//                         memory, and whether it ended within the time it was given
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "model/grid_factory.h"
 #include "model/reductor.h"
@@ -17,30 +22,91 @@
 
 namespace {
 
-CPackedGridList FullTrebles(int n) {
-    SetNbMatch(n);
+CPackedGridList FullSystem(int trebles, int doubles) {
+    SetNbMatch(trebles + doubles);
     CGrid g;
-    for (int m = 0; m < n; ++m) g.SetSignSet(m, SIGN_ALL);
+    for (int m = 0; m < trebles; ++m) g.SetSignSet(m, SIGN_ALL);
+    for (int m = trebles; m < trebles + doubles; ++m) g.SetSignSet(m, SIGN_1 | SIGN_N);
     return DevelopGrid(g, false);
 }
 
-double SphereBound(int n, int k) {
-    double ball = 0, choose = 1, weight = 1;
-    for (int j = 0; j <= k; ++j) {
-        ball += choose * weight;
-        choose = choose * (n - j) / (j + 1);
-        weight *= 2;
-    }
-    return std::ceil(std::pow(3.0, n) / ball);
+double SphereBound(int trebles, int doubles, int k) {
+    // Ball of radius k in the mixed space: sum over j treble and i double changes.
+    double ball = 0;
+    auto choose = [](int n, int r) {
+        double c = 1;
+        for (int j = 0; j < r; ++j) c = c * (n - j) / (j + 1);
+        return c;
+    };
+    for (int j = 0; j <= std::min(k, trebles); ++j)
+        for (int i = 0; i + j <= k && i <= doubles; ++i) ball += choose(trebles, j) * std::pow(2.0, j) * choose(doubles, i);
+    return std::ceil(std::pow(3.0, trebles) * std::pow(2.0, doubles) / ball);
 }
 
-// The sizes the issue gives; the rest are left to the sphere bound.
-int BestKnown(int n, int k) {
-    if (k == 1 && n == 4) return 9;
-    if (k == 1 && n == 5) return 27;
-    if (k == 1 && n == 6) return 73;
+// The smallest known covers of full systems (published covering-code tables).
+int BestKnown(int t, int d, int k) {
+    static const int kTrebles[15][3] = {{0, 0, 0},       {0, 0, 0},     {0, 0, 0},     {5, 3, 1},
+                                        {9, 3, 3},       {27, 8, 3},    {73, 17, 6},   {186, 34, 12},
+                                        {486, 81, 27},   {1269, 219, 54}, {3645, 555, 105}, {9477, 729, 243},
+                                        {27702, 2187, 657}, {59049, 6561, 1215}, {177147, 19683, 2187}};
+    // Rows t = 1..8, columns d = 1..6, per guarantee.
+    static const int kMixed[3][8][6] = {
+        {{2, 3, 6, 8, 16, 24},
+         {4, 6, 12, 20, 36, 64},
+         {9, 16, 24, 48, 92, 171},
+         {18, 36, 72, 128, 238, 432},
+         {54, 96, 168, 324, 624, 1184},
+         {132, 252, 468, 864, 1620, 2916},
+         {333, 648, 1296, 2304, 4374, 8532},
+         {948, 1728, 3374, 6408, 11664, 23328}},
+        {{1, 2, 2, 3, 6, 8},
+         {2, 3, 4, 6, 11, 16},
+         {3, 5, 8, 13, 0, 36},
+         {6, 10, 18, 24, 48, 72},
+         {12, 0, 36, 64, 108, 192},
+         {0, 48, 72, 144, 276, 513},
+         {54, 108, 216, 374, 690, 1280},
+         {162, 288, 504, 876, 1566, 2817}},
+        {{1, 1, 2, 2, 2, 3},
+         {1, 2, 2, 3, 4, 6},
+         {2, 3, 3, 5, 8, 12},
+         {3, 4, 6, 10, 0, 0},
+         {4, 7, 0, 0, 32, 54},
+         {9, 0, 0, 42, 71, 96},
+         {18, 33, 54, 80, 144, 232},
+         {42, 70, 108, 198, 324, 576}}};
+    if (k < 1 || k > 3) return 0;
+    if (d == 0) return t >= 0 && t < 15 ? kTrebles[t][k - 1] : 0;
+    if (t >= 1 && t <= 8 && d >= 1 && d <= 6) return kMixed[k - 1][t - 1][d - 1];
     return 0;
 }
+
+// Answers go on, and from its deadline on answers cancel (a run that takes too long) or
+// accept the best (a rate measured over the first replacements only).
+class CBenchCallback : public CReductorCallback {
+public:
+    int32_t Poll(const CReductorEngine&) override {
+        if (polls++ == 0) start = std::chrono::steady_clock::now();
+        if (acceptAfterPolls > 0 && polls >= acceptAfterPolls) return kReductorAcceptBest;
+        return Late();
+    }
+    int32_t OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) override { return Late(); }
+    int32_t OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) override { return Late(); }
+
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    int64_t acceptAfterPolls = 0;
+    int64_t polls = 0;
+    bool timedOut = false;
+    std::chrono::steady_clock::time_point start;
+
+private:
+    int32_t Late() {
+        if (++calls % 256 != 0 || std::chrono::steady_clock::now() < deadline) return kReductorGoOn;
+        timedOut = true;
+        return kReductorCancel;
+    }
+    int64_t calls = 0;
+};
 
 struct CRunFigures {
     int32_t grids = 0;
@@ -66,25 +132,37 @@ CRunFigures Reduce(const CPackedGridList& targets, int k, int32_t step, int32_t 
     return figures;
 }
 
+// The resident set's peak of this process, in megabytes.
+double PeakResidentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 void Quality(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const int k = static_cast<int>(state.range(1));
+    const int t = static_cast<int>(state.range(0));
+    const int d = static_cast<int>(state.range(1));
+    const int k = static_cast<int>(state.range(2));
     static const int kPresets[3][2] = {{10, 100}, {100, 1000}, {1000, 10000}};
-    const int* preset = kPresets[state.range(2)];
-    const CPackedGridList targets = FullTrebles(n);
+    const int* preset = kPresets[state.range(3)];
+    const CPackedGridList targets = FullSystem(t, d);
     CRunFigures figures;
     for (auto _ : state) figures = Reduce(targets, k, preset[0], preset[1]);
     state.counters["grids"] = figures.grids;
-    state.counters["bound"] = SphereBound(n, k);
-    state.counters["known"] = BestKnown(n, k);
+    state.counters["bound"] = SphereBound(t, d, k);
+    state.counters["known"] = BestKnown(t, d, k);
     state.counters["iterations"] = figures.iterations;
 }
 
 void QualityArgs(benchmark::internal::Benchmark* b) {
     for (int preset = 0; preset < 3; ++preset) {
-        for (int n = 4; n <= 8; ++n) b->Args({n, 1, preset});
-        for (int n = 5; n <= 9; ++n) b->Args({n, 2, preset});
-        for (int n = 5; n <= 9; ++n) b->Args({n, 3, preset});
+        for (int n = 4; n <= 9; ++n) b->Args({n, 0, 1, preset});
+        for (int n = 5; n <= 10; ++n) b->Args({n, 0, 2, preset});
+        for (int n = 5; n <= 10; ++n) b->Args({n, 0, 3, preset});
+        b->Args({3, 3, 1, preset})->Args({4, 4, 1, preset})->Args({4, 4, 2, preset});
+        b->Args({5, 3, 2, preset})->Args({4, 4, 3, preset})->Args({6, 4, 3, preset});
     }
 }
 BENCHMARK(Quality)->Apply(QualityArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -93,7 +171,7 @@ void CoverLists(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
     const auto method = state.range(2) == 0 ? CCoverLists::EMethod::Neighbours : CCoverLists::EMethod::Scan;
-    const CPackedGridList grids = FullTrebles(n);
+    const CPackedGridList grids = FullSystem(n, 0);
     size_t bytes = 0;
     for (auto _ : state) {
         CCoverLists lists;
@@ -111,51 +189,50 @@ BENCHMARK(CoverLists)
     ->Args({11, 1, 0})->Args({11, 2, 0})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Counts the local search's replacements from the first Poll on, so the greedy start and
-// the preparation stay out of the rate.
-class CSearchClock : public CReductorCallback {
-public:
-    int32_t Poll(const CReductorEngine&) override {
-        if (polls++ == 0) start = std::chrono::steady_clock::now();
-        return kReductorGoOn;
-    }
-    int32_t OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
-    int32_t OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
-    int64_t polls = 0;
-    std::chrono::steady_clock::time_point start;
-};
-
+// The rate of the local search's replacements, from the first Poll on (the greedy start and
+// the preparation stay out of it), over at most 300,000 replacements.
 void Search(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
-    const CPackedGridList targets = FullTrebles(n);
+    const CPackedGridList targets = FullSystem(n, 0);
     double seconds = 0;
-    CRunFigures figures;
     int64_t replacements = 0;
     for (auto _ : state) {
-        CSearchClock clock;
-        figures = Reduce(targets, k, 100, 400, state.range(2) != 0, &clock);
+        CBenchCallback clock;
+        clock.acceptAfterPolls = 300000;
+        Reduce(targets, k, 100, 400, state.range(2) != 0, &clock);
         const auto end = std::chrono::steady_clock::now();
         seconds = clock.polls ? std::chrono::duration<double>(end - clock.start).count() : 0;
         replacements = clock.polls;
     }
-    state.counters["grids"] = figures.grids;
-    state.counters["iterations/s"] = seconds > 0 ? (figures.iterations - 1) / seconds : 0;
+    state.counters["replacements"] = static_cast<double>(replacements);
     state.counters["replacements/s"] = seconds > 0 ? static_cast<double>(replacements) / seconds : 0;
 }
 BENCHMARK(Search)
     ->Args({7, 1, 0})->Args({7, 1, 1})->Args({8, 1, 0})->Args({8, 1, 1})->Args({9, 2, 0})
+    ->Args({10, 1, 0})->Args({12, 1, 0})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Given at most 300 s; ended 0 when it was cancelled at that point.
 void Whole(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
-    const CPackedGridList targets = FullTrebles(n);
+    const CPackedGridList targets = FullSystem(n, 0);
     CRunFigures figures;
-    for (auto _ : state) figures = Reduce(targets, k, 10, 100);
+    CBenchCallback limit;
+    for (auto _ : state) {
+        limit.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        figures = Reduce(targets, k, 10, 100, false, &limit);
+    }
     state.counters["grids"] = figures.grids;
-    state.counters["bound"] = SphereBound(n, k);
+    state.counters["bound"] = SphereBound(n, 0, k);
+    state.counters["known"] = BestKnown(n, 0, k);
+    state.counters["iterations"] = figures.iterations;
+    state.counters["ended"] = limit.timedOut ? 0 : 1;
+    state.counters["peakMB"] = PeakResidentMB();
 }
-BENCHMARK(Whole)->Args({10, 1})->Args({11, 1})->Args({10, 2})->Args({11, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole)
+    ->Args({10, 1})->Args({11, 1})->Args({10, 2})->Args({11, 2})->Args({12, 1})->Args({13, 1})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

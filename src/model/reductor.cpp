@@ -57,11 +57,8 @@ int32_t CReductorEngine::Reset() {
     m_uncovered.shrink_to_fit();
     m_uncoveredPos.clear();
     m_uncoveredPos.shrink_to_fit();
-    m_gains.clear();
-    m_gains.shrink_to_fit();
-    m_levelBits.clear();
-    m_levelBits.shrink_to_fit();
-    m_levelWords = 0;
+    m_gains.Clear();
+    m_gainsFrozen = false;
     m_result.clear();
     m_coveredTwice = 0;
     m_goal = 0;
@@ -200,10 +197,7 @@ int32_t CReductorEngine::Run() {
     // The lists can take hundreds of megabytes and no later call reads them.
     m_cover.Clear();
     m_reverse.Clear();
-    m_gains.clear();
-    m_gains.shrink_to_fit();
-    m_levelBits.clear();
-    m_levelBits.shrink_to_fit();
+    m_gains.Clear();
     return m_best;
 }
 
@@ -224,7 +218,9 @@ bool CReductorEngine::Prepare(int32_t k) {
     if (!m_straightSearch) {
         // The distance is symmetric: with the targets as candidates the lists serve both ways.
         if (!m_candidatesAreTargets) m_reverse.BuildTransposed(m_cover, m_nbTargets);
-        m_gains.assign(static_cast<size_t>(m_nbCandidates), 0);
+        m_longestList = 0;
+        for (int32_t c = 0; c < m_nbCandidates; ++c) m_longestList = std::max(m_longestList, m_cover.Size(c));
+        m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
     }
     return true;
 }
@@ -238,28 +234,21 @@ void CReductorEngine::ClearCounts() {
     std::iota(m_uncoveredPos.begin(), m_uncoveredPos.end(), 0);
     m_coveredTwice = 0;
     if (m_gains.empty()) return;
-    m_levelWords = (m_gains.size() + 63) / 64;
-    m_levelBits.assign(m_levelWords * kGainLevels, 0);
-    for (int32_t c = 0; c < m_nbCandidates; ++c) {
-        m_gains[static_cast<size_t>(c)] = m_cover.Size(c);
-        SetGainBits(c);
-    }
+    m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
+    for (int32_t c = 0; c < m_nbCandidates; ++c) m_gains.Set(c, m_cover.Size(c));
 }
 
 void CReductorEngine::SetCounts(const std::vector<int32_t>& chosen) {
     // Counting first and working the gains out once is cheaper than following every
     // target through its neighbours' gains.
-    std::vector<int32_t> gains;
-    gains.swap(m_gains);
+    CGainLevels gains;
+    std::swap(gains, m_gains);
     ClearCounts();
     for (int32_t c : chosen) AddCandidate(c);
-    gains.swap(m_gains);
+    std::swap(gains, m_gains);
     if (m_gains.empty()) return;
-    std::fill(m_levelBits.begin(), m_levelBits.end(), 0);
-    for (int32_t c = 0; c < m_nbCandidates; ++c) {
-        m_gains[static_cast<size_t>(c)] = GainFromList(c);
-        SetGainBits(c);
-    }
+    m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
+    for (int32_t c = 0; c < m_nbCandidates; ++c) m_gains.Set(c, GainFromList(c));
 }
 
 int32_t CReductorEngine::GainFromList(int32_t c) const {
@@ -308,61 +297,37 @@ void CReductorEngine::MarkCovered(int32_t t) {
     m_uncoveredPos[static_cast<size_t>(last)] = pos;
     m_uncovered.pop_back();
     m_uncoveredPos[static_cast<size_t>(t)] = -1;
-    if (!m_gains.empty()) ShiftGains(t, -1);
+    if (!m_gains.empty() && !m_gainsFrozen) ShiftGains(t, -1);
 }
 
 void CReductorEngine::MarkUncovered(int32_t t) {
     m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
     m_uncovered.push_back(t);
-    if (!m_gains.empty()) ShiftGains(t, +1);
+    if (!m_gains.empty() && !m_gainsFrozen) ShiftGains(t, +1);
 }
 
 void CReductorEngine::ShiftGains(int32_t t, int32_t delta) {
-    int32_t* gains = m_gains.data();
-    uint64_t* bits = m_levelBits.data();
-    const size_t words = m_levelWords;
-    if (delta > 0) {
-        for (int32_t c : ReverseLists().List(t)) {
-            const int32_t g = ++gains[c];
-            if (g >= 1 && g <= kGainLevels) bits[(g - 1) * words + (c >> 6)] |= uint64_t{1} << (c & 63);
-        }
-    } else {
-        for (int32_t c : ReverseLists().List(t)) {
-            const int32_t g = gains[c]--;
-            if (g >= 1 && g <= kGainLevels) bits[(g - 1) * words + (c >> 6)] &= ~(uint64_t{1} << (c & 63));
-        }
-    }
+    for (int32_t c : ReverseLists().List(t)) m_gains.Shift(c, delta);
 }
 
-int32_t CReductorEngine::NextBit(const uint64_t* bits, int32_t from, int32_t to) {
-    if (from >= to) return -1;
-    size_t w = static_cast<size_t>(from) >> 6;
-    uint64_t word = bits[w] & (~uint64_t{0} << (from & 63));
-    const size_t last = static_cast<size_t>(to - 1) >> 6;
-    while (word == 0) {
-        if (++w > last) return -1;
-        word = bits[w];
-    }
-    const int32_t c = static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
-    return c < to ? c : -1;
+bool CReductorEngine::BeginGreedyTrial() {
+    if (m_gains.empty()) return false;
+    m_gains.BeginTrial();
+    return true;
 }
 
-void CReductorEngine::SetGainBits(int32_t c) {
-    const int32_t g = m_gains[static_cast<size_t>(c)];
-    for (int32_t level = 1; level <= kGainLevels; ++level) {
-        uint64_t& word = m_levelBits[static_cast<size_t>(level - 1) * m_levelWords + (static_cast<size_t>(c) >> 6)];
-        const uint64_t bit = uint64_t{1} << (c & 63);
-        word = g >= level ? word | bit : word & ~bit;
-    }
+void CReductorEngine::EndGreedyTrial(const std::vector<int32_t>& picks, size_t from, bool trial) {
+    // The counts are taken back alone; the gains come back whole.
+    m_gainsFrozen = trial;
+    for (size_t i = from; i < picks.size(); ++i) RemoveCandidate(picks[i]);
+    m_gainsFrozen = false;
+    if (trial) m_gains.EndTrial();
 }
 
 void CReductorEngine::RetireCandidate(int32_t c) {
     m_cover.EmptyList(c);
     // Far below zero, so that the targets it still appears beside never lift it again.
-    if (!m_gains.empty()) {
-        m_gains[static_cast<size_t>(c)] = INT32_MIN / 2;
-        SetGainBits(c);
-    }
+    if (!m_gains.empty()) m_gains.Set(c, INT32_MIN / 2);
 }
 
 void CReductorEngine::SetCount(int32_t t, int32_t value) {
@@ -413,25 +378,6 @@ int32_t CReductorEngine::AskStability(int32_t lo, int32_t hi, int32_t value) {
     return answer;
 }
 
-namespace {
-
-// The first i in from..n-1 with values[i] == value, -1 when none.
-int32_t FirstEqual(const int32_t* values, int32_t from, int32_t n, int32_t value) {
-    constexpr int32_t kBlock = 16;
-    int32_t c = from;
-    // Whole blocks are ruled out at once, which the compiler turns into vector compares.
-    for (; n - c >= kBlock; c += kBlock) {
-        int any = 0;
-        for (int32_t j = 0; j < kBlock; ++j) any |= values[c + j] == value;
-        if (any) break;
-    }
-    for (; c < n; ++c)
-        if (values[c] == value) return c;
-    return -1;
-}
-
-}  // namespace
-
 int32_t CReductorEngine::GreedyPick(CGreedyLoop& loop, int32_t& gain) const {
     int32_t best = -1;
     int32_t bestGain = 0;
@@ -439,15 +385,8 @@ int32_t CReductorEngine::GreedyPick(CGreedyLoop& loop, int32_t& gain) const {
         // Gains only fall within a greedy loop, so the scan's pick, early take or not, is the
         // first candidate of greatest gain. While that stays the previous pick's gain, no
         // candidate before the previous pick can have it.
-        const int32_t* gains = m_gains.data();
-        const int32_t n = m_nbCandidates;
-        int32_t most = loop.prevGain;
-        int32_t c = most > 0 ? FirstEqual(gains, loop.from, n, most) : -1;
-        if (c < 0) {
-            most = 0;
-            for (int32_t i = 0; i < n; ++i) most = std::max(most, gains[i]);
-            c = most > 0 ? FirstEqual(gains, 0, n, most) : -1;
-        }
+        const int32_t most = m_gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX);
+        const int32_t c = most > 0 ? m_gains.FirstOfGain(most, most == loop.prevGain ? loop.from : 0) : -1;
         if (c >= 0) {
             best = c;
             bestGain = most;
@@ -543,6 +482,10 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
     std::vector<int32_t> grids(values.begin(), values.begin() + from);
     size_t added = grids.size();  // the grids before this index were counted by the caller
     int32_t covered = m_nbTargets - CountUncovered();
+    // Nothing to record when even the best gain cannot finish below the best count.
+    if (from > 0 && !m_straightSearch && !m_gains.empty() && CannotBeatBest(from, covered, m_gains.Max(INT32_MAX)))
+        return from;
+    const bool trial = !m_straightSearch && BeginGreedyTrial();
     if (from == 0 && m_startCount > 0) {
         for (int32_t c : m_startSolution) {
             if (static_cast<int32_t>(grids.size()) >= m_hi) break;
@@ -555,7 +498,7 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
         if (IsWantedMode() || covered >= m_goal) {
             const int32_t count = static_cast<int32_t>(grids.size());
             SetResult(count, grids);
-            for (int32_t c : grids) RemoveCandidate(c);
+            EndGreedyTrial(grids, 0, trial);
             return count;
         }
     }
@@ -569,13 +512,22 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
         AddCandidate(c);
         grids.push_back(c);
         covered += gain;
+        if (!m_straightSearch && CannotBeatBest(static_cast<int32_t>(grids.size()), covered, gain)) break;
     }
     const int32_t count = static_cast<int32_t>(grids.size());
     // In coverage mode only a result that reaches the goal counts.
     if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal))
         SetResult(count, grids);
-    for (size_t i = added; i < grids.size(); ++i) RemoveCandidate(grids[i]);
+    EndGreedyTrial(grids, added, trial);
     return count;
+}
+
+bool CReductorStabilisation::CannotBeatBest(int32_t count, int32_t covered, int32_t gain) const {
+    // Gains only fall within a greedy loop, so every further pick covers at most gain more
+    // targets: when even that reaches the goal no sooner than the best, nothing is recorded.
+    if (IsWantedMode() || m_best < 0 || covered >= m_goal || gain <= 0) return false;
+    const int64_t picks = (static_cast<int64_t>(m_goal) - covered + gain - 1) / gain;
+    return count + picks >= m_best;
 }
 
 void CReductorStabilisation::RunFixed(int32_t count) {
@@ -600,36 +552,58 @@ void CReductorStabilisation::SearchMin() {
     CompleteGreedy(0, values);
     if (m_stop != kReductorGoOn || m_best < 0) return;
     m_hi = m_best;
-    if (!m_complete) {
-        m_try = m_best * 90 / 100 + 1;
-        if (m_try == m_best) m_try = m_best * 90 / 100;
-        SearchBounds();
+    if (m_complete) return;
+    CountBallSizes();
+    m_try = m_best * 90 / 100 + 1;
+    if (m_try == m_best) m_try = m_best * 90 / 100;
+    SearchBounds();
+    // A failed level proves nothing: while iterations are left, one grid less is tried again
+    // from the best result, each success going one lower.
+    while (m_stop == kReductorGoOn && !m_complete && HasIterationsLeft() && m_best - 1 >= 1) {
+        m_try = m_best - 1;
+        if (!CanHold(m_try)) break;
+        if (RunLevel(m_try, values) != m_try) m_lo = std::max(m_lo, m_try);
+        m_hi = m_best;
     }
-    int32_t previous;
-    do {
-        if (m_stop != kReductorGoOn) break;
-        previous = m_best;
-        m_lo = m_try = previous * 96 / 100 + 1;
-        if (m_try == previous) m_try = previous * 96 / 100;
-        if (!m_complete) SearchBounds();
-    } while (m_stop == kReductorGoOn && m_best < previous);
 }
 
 void CReductorStabilisation::SearchBounds() {
     std::vector<int32_t> values;
-    while (m_stop == kReductorGoOn && m_lo < m_hi - 1) {
-        if (RunLevel(m_try, values) == m_try) {
+    while (m_stop == kReductorGoOn && m_lo < m_hi - 1 && HasIterationsLeft()) {
+        const int32_t tried = m_try;
+        // A count whose balls cannot hold the goal fails without spending a level.
+        if (CanHold(tried) && RunLevel(tried, values) == tried) {
             m_hi = m_best;
             m_try = std::min((m_lo == 1 ? m_best * 95 / 100 : (m_best + m_lo) / 2) + 1, m_best - 1);
         } else {
             m_hi = m_best;
-            m_try = m_try + (m_best - m_try) / 2;
-            if (m_lo < m_try)
-                m_lo = m_try;
-            else
-                m_try = m_lo + 1;
+            m_lo = std::max(m_lo, tried);
+            m_try = std::max(tried + (m_best - tried) / 2, m_lo + 1);
         }
     }
+}
+
+bool CReductorStabilisation::HasIterationsLeft() const { return m_totalIterations < GetMaxIteration(); }
+
+void CReductorStabilisation::CountBallSizes() {
+    m_ballSizes.clear();
+    for (int32_t c = 0; c < m_nbCandidates; ++c) {
+        const size_t size = static_cast<size_t>(m_cover.Size(c));
+        if (size >= m_ballSizes.size()) m_ballSizes.resize(size + 1, 0);
+        ++m_ballSizes[size];
+    }
+}
+
+bool CReductorStabilisation::CanHold(int32_t count) const {
+    // The largest count lists together must reach the goal.
+    int64_t held = 0;
+    int64_t left = count;
+    for (size_t size = m_ballSizes.size(); size-- > 0 && left > 0;) {
+        const int64_t n = std::min<int64_t>(left, m_ballSizes[size]);
+        held += n * static_cast<int64_t>(size);
+        left -= n;
+    }
+    return held >= m_goal;
 }
 
 int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, int32_t r) const {
@@ -642,10 +616,9 @@ int32_t CReductorStabilisation::FindReplacement(int32_t f, int32_t threshold, in
     if (threshold <= 0) return r != f ? r : (r + 1) % n;
     // The candidates of gain at least the level are the set bits of that level.
     const int32_t level = std::min(threshold, kGainLevels);
-    const uint64_t* bits = m_levelBits.data() + static_cast<size_t>(level - 1) * m_levelWords;
     for (const auto& [from, to] : {std::pair{r, n}, std::pair{0, r}})
-        for (int32_t c = NextBit(bits, from, to); c >= 0; c = NextBit(bits, c + 1, to))
-            if (c != f && m_gains[static_cast<size_t>(c)] >= threshold) return c;
+        for (int32_t c = m_gains.Next(level, from, to); c >= 0; c = m_gains.Next(level, c + 1, to))
+            if (c != f && m_gains[c] >= threshold) return c;
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "model/grid.h"
 #include "model/grid_list.h"
 #include "model/reductor_cover.h"
+#include "model/reductor_gains.h"
 
 class CArchive;
 class CRegistrySettings;
@@ -100,7 +101,7 @@ public:
     // cover lists, which exist during a run only.
     int32_t CountUncovered() const { return static_cast<int32_t>(m_uncovered.size()); }
     int32_t Gain(int32_t c) const {
-        if (!m_gains.empty()) return std::max(m_gains[static_cast<size_t>(c)], 0);
+        if (!m_gains.empty()) return std::max(m_gains[c], 0);
         return GainFromList(c);
     }
     int32_t GainFromList(int32_t c) const;
@@ -149,9 +150,10 @@ protected:
     void RetireCandidate(int32_t c);
     // Every candidate that covers t gains delta (t became uncovered, +1, or covered, -1).
     void ShiftGains(int32_t t, int32_t delta);
-    void SetGainBits(int32_t c);
-    // The first set bit in from..to-1, -1 when none.
-    static int32_t NextBit(const uint64_t* bits, int32_t from, int32_t to);
+    // A greedy trial whose picks are all taken back: the gains are saved before it and put
+    // back whole after it instead of being followed back target by target.
+    bool BeginGreedyTrial();
+    void EndGreedyTrial(const std::vector<int32_t>& picks, size_t from, bool trial);
     const CCoverLists& ReverseLists() const { return m_candidatesAreTargets ? m_cover : m_reverse; }
 
     CReductorCallback* m_callback = nullptr;
@@ -180,12 +182,11 @@ protected:
     std::vector<int32_t> m_uncovered;
     std::vector<int32_t> m_uncoveredPos;
     // Per candidate its gain, kept up to date through the lists of candidates per target
-    // (empty when the gains are computed from the lists each time); and per level 1 to
-    // kGainLevels one bit per candidate, set when its gain reaches the level.
-    static constexpr int32_t kGainLevels = 16;
-    std::vector<int32_t> m_gains;
-    std::vector<uint64_t> m_levelBits;
-    size_t m_levelWords = 0;
+    // (empty when the gains are computed from the lists each time).
+    static constexpr int32_t kGainLevels = CGainLevels::kLevels;
+    CGainLevels m_gains;
+    int32_t m_longestList = 0;
+    bool m_gainsFrozen = false;
 
     CCoverLists::EMethod m_coverMethod = CCoverLists::EMethod::Auto;
     bool m_straightSearch = false;
@@ -241,6 +242,14 @@ private:
     int32_t FindReplacement(int32_t f, int32_t threshold, int32_t r) const;
     // The loop of the bounds search, while lo < hi - 1.
     void SearchBounds();
+    bool HasIterationsLeft() const;
+    // True when a greedy completion at count grids, covered targets and its last pick's
+    // gain can no longer end below the best count.
+    bool CannotBeatBest(int32_t count, int32_t covered, int32_t gain) const;
+    // How many candidates cover each number of targets, for CanHold.
+    void CountBallSizes();
+    // False when no count candidates together cover the goal.
+    bool CanHold(int32_t count) const;
     void FixLayer(const std::vector<int32_t>& layer);
 
     int32_t m_totalIterations = 1;
@@ -253,4 +262,5 @@ private:
     int32_t m_complete = 0;
     int32_t m_startCount = -1;
     std::vector<int32_t> m_startSolution;
+    std::vector<int32_t> m_ballSizes;
 };

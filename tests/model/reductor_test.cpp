@@ -668,3 +668,83 @@ TEST_F(ReductorTest, IterationLimitsLiveInTheRegistry) {
 }
 
 }  // namespace
+
+// ---- The bounds search spends its budget ----
+
+TEST_F(ReductorTest, SearchSpendsItsIterationsUnlessNoSmallerCoverCanExist) {
+    struct Case {
+        const char* what;
+        bool farApart;  // three grids no two of which one grid can cover
+        int32_t expectedIterations;
+    };
+    const Case cases[] = {{"full system", false, 600}, {"balls too small", true, 1}};
+    SetMaxIteration(600);
+    SetStepIteration(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPackedGridList targets =
+            c.farApart ? (SetNbMatch(6), Singles({"111111", "NNNNNN", "222222"})) : Full(6);
+        CReductorStabilisation greedy, searched;
+        SetMaxIteration(1);
+        Configure(greedy, CReductorEngine::MODE_COVERAGE, c.farApart ? 1 : 2, targets);
+        const int32_t start = greedy.Run();
+        SetMaxIteration(600);
+        Configure(searched, CReductorEngine::MODE_COVERAGE, c.farApart ? 1 : 2, targets);
+        int32_t count = 0;
+        const CPackedGridList chosen = ReduceWithEngine(searched, count);
+        EXPECT_EQ(searched.GetTotalIterations(), c.expectedIterations);
+        if (c.farApart) {
+            EXPECT_EQ(count, 3);
+        } else {
+            EXPECT_LT(count, start);
+            EXPECT_EQ(CountCovered(targets, chosen, 2), targets.size());
+        }
+    }
+}
+
+// Answers once the search has left its bisection for the one-grid-less levels.
+class CLateAnswer : public CReductorCallback {
+public:
+    explicit CLateAnswer(int32_t answer) : m_answer(answer) {}
+    int32_t Poll(const CReductorEngine& engine) override {
+        const auto& s = static_cast<const CReductorStabilisation&>(engine);
+        if (s.GetTry() == s.GetBest() - 1 && s.GetLo() >= s.GetHi() - 1 && ++late == 50) {
+            bestWhenAnswered = engine.GetBest();
+            return m_answer;
+        }
+        return kReductorGoOn;
+    }
+    int32_t OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+    int32_t OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+    int late = 0;
+    int32_t bestWhenAnswered = -1;
+
+private:
+    int32_t m_answer;
+};
+
+TEST_F(ReductorTest, AnswersLateInTheSearchStopAtOnce) {
+    SetMaxIteration(2000);
+    SetStepIteration(100);
+    const CPackedGridList targets = Full(6);
+    for (const int32_t answer : {kReductorCancel, kReductorAcceptBest}) {
+        SCOPED_TRACE(answer);
+        CReductorStabilisation engine;
+        Configure(engine, CReductorEngine::MODE_COVERAGE, 2, targets);
+        CLateAnswer callback(answer);
+        engine.SetCallback(&callback);
+        int32_t count = 0;
+        const CPackedGridList chosen = ReduceWithEngine(engine, count);
+        ASSERT_GT(callback.bestWhenAnswered, 0) << "never reached the one-less levels";
+        EXPECT_EQ(callback.late, 50) << "asked again after the answer";
+        EXPECT_LT(engine.GetTotalIterations(), 2000);
+        if (answer == kReductorCancel) {
+            EXPECT_EQ(count, -1);
+            EXPECT_FALSE(chosen.IsComputed());
+            EXPECT_EQ(engine.GetBest(), -1);
+        } else {
+            EXPECT_EQ(count, callback.bestWhenAnswered);
+            EXPECT_EQ(CountCovered(targets, chosen, 2), targets.size());
+        }
+    }
+}
