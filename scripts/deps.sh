@@ -5,7 +5,8 @@ PKGS=(cmake ninja-build g++ pkg-config
       qt6-base-dev libgl-dev
       libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-      fonts-dejavu-core)
+      fonts-dejavu-core
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
