@@ -31,27 +31,10 @@ int64_t Development(int32_t trebles, int32_t doubles) {
     return s;
 }
 
-int32_t ReadInt(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-// Until the load checks its counts in 64 bits, an entry whose trebles and doubles overflow
-// when added is a known fault; such inputs are left out so that others still get tried.
-bool HasOverflowingEntry(const uint8_t* data, size_t size) {
-    if (size < 4) return false;
-    const int64_t count = ReadInt(data);
-    for (int64_t i = 0; i < count && 4 + 16 * (i + 1) <= static_cast<int64_t>(size); ++i) {
-        const int64_t trebles = ReadInt(data + 4 + 16 * i + 4), doubles = ReadInt(data + 4 + 16 * i + 8);
-        if (trebles + doubles > INT32_MAX || trebles + doubles < INT32_MIN) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ResetProcess();
-    if (HasOverflowingEntry(data, size)) return 0;
     {
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
