@@ -508,7 +508,8 @@ void CDialogConditionOdds::OnButtonExportFile() {
     if (!ExchangeData(true)) return;
     CImportExport files;
     const std::string path =
-        files.SaveFileDialog(GetText("KRVA_CONDITION_ODDS"), "txt", GetText("KRVA_CONDITION_ODDS_NAME"), "");
+        files.SaveFileDialog(GetText("KRVA_CONDITION_ODDS"), "txt", GetText("KRVA_CONDITION_ODDS_NAME"),
+                             GetLastFolder());
     if (path.empty()) return;
     try {
         CDiskFile file;

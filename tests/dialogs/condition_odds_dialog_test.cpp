@@ -205,10 +205,15 @@ TEST_F(ConditionOddsDialogTest, TheOddsFileKeepsTheFlaggedMatches) {
     TypeOdds(d.get(), 1, "1.75", "3.1", "4.2");
     TypeOdds(d.get(), 3, "2", "3", "4");
     Click(d.get(), D::IDC_BUTTON_EXPORT_FILE);  // cancelled
+    ASSERT_EQ(files.shown.size(), 1u);
+    EXPECT_EQ(files.shown[0].initialName, "odds_filter.txt");
+    // The export starts in the folder of the last system opened or saved.
+    SetLastFolder(dir.string() + "/");
     files.answers = {path};
     Click(d.get(), D::IDC_BUTTON_EXPORT_FILE);
+    SetLastFolder("");
     ASSERT_EQ(files.shown.size(), 2u);
-    EXPECT_EQ(files.shown[1].initialName, "odds_filter.txt");
+    EXPECT_EQ(files.shown[1].initialName, (dir / "odds_filter.txt").string());
     EXPECT_EQ(ReadAll(path), "2;1.75;3.10;4.20;\r\n4;2.00;3.00;4.00;\r\n");
 
     files.answers = {path};
