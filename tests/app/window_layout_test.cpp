@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <cstdlib>
 #include <functional>
 
 #include "korvella_dlg_fixture.h"
@@ -127,6 +128,9 @@ protected:
         opened.push_back(name);
         QApplication::processEvents();
         for (const std::string& f : window_layout::Faults(w)) faults.push_back(f);
+        // Kept test files hold a picture of each window, to look at.
+        if (std::getenv("KORVELLA_KEEP_TEST_FILES"))
+            w->grab().save(QString::fromStdString(testing::TempDir() + name + "_" + shotSuffix + ".png"));
         static const std::map<std::string, std::vector<int>> followers = {
             {"CDialogTestGrid", {1403, 1400, 1404, 1553, 1494}},
             {"CDialogCouponSummary", {1403}},
@@ -185,6 +189,7 @@ protected:
 
     std::vector<std::string> opened;
     std::vector<std::string> faults;
+    std::string shotSuffix;
 };
 
 TEST_F(EveryWindowTest, EveryCaptionFitsAndNoControlCoversAnother) {
@@ -198,6 +203,7 @@ TEST_F(EveryWindowTest, EveryCaptionFitsAndNoControlCoversAnother) {
         StoreDisplaySize(c.size);
         opened.clear();
         faults.clear();
+        shotSuffix = std::string(c.language) + "_" + std::to_string(c.size.width) + "x" + std::to_string(c.size.height);
         Open();
         PrepareSystem();
         OpenEveryWindow();
