@@ -12,6 +12,9 @@
 #include "korvella_dlg_fixture.h"
 #include "model/save_file.h"
 #include "model/system_document.h"
+#include "platform/cp1252.h"
+#include "platform/http_session.h"
+#include "support/fake_draw.h"
 #include "ui/grid_sign_editor.h"
 
 namespace {
@@ -280,6 +283,74 @@ TEST_F(KorvellaCommandsTest, ExitWithChangesAsksAndCancelledSaveAsLosesThem) {
     EXPECT_TRUE(files.shown[0].save);
     EXPECT_TRUE(fs::is_empty(folder));
     dlg.reset();
+}
+
+// Answers every request with the one response it holds.
+class CCannedSession : public IHttpSession {
+public:
+    HttpResponse Get(const HttpRequest&) override { return response; }
+    HttpResponse response;
+};
+
+TEST_F(KorvellaCommandsTest, FailedDrawUpdateKeepsTheRecordAsItWas) {
+    CFakeDraw draw;
+    draw.id = 812;
+    draw.name = "LotoFoot 15 n°812";
+    draw.repartition = "45;30;25";
+    for (int i = 0; i < 15; ++i) draw.teams.push_back({"Home" + std::to_string(i), "Away" + std::to_string(i)});
+    // Two named matches only: the record reads the date, status and names, then refuses it.
+    CFakeDraw damaged = draw;
+    damaged.status = "closed";
+    damaged.downloadDate = "11/01/2027 08:00";
+    damaged.teams = {{"Lens", "Lille"}, {"Nice", "Brest"}};
+
+    const auto answer = [](HttpResponse::Error error, int32_t status, const std::string& body) {
+        HttpResponse r;
+        r.error = error;
+        r.status = status;
+        r.body = cp1252::FromUtf8(body);
+        return r;
+    };
+    const struct {
+        const char* what;
+        HttpResponse response;
+    } cases[] = {
+        {"server unreachable", answer(HttpResponse::Error::Connect, 0, "")},
+        {"error status", answer(HttpResponse::Error::None, 500, FakeGridElement(draw))},
+        {"damaged draw", answer(HttpResponse::Error::None, 200, FakeGridElement(damaged))},
+    };
+    CCannedSession session;
+    SetHttpSession(&session);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKorvellaDlg& d = Open();
+        CGridInfo& record = d.GetDocument().GetGridInfo();
+        ASSERT_TRUE(record.ReadServerText(FakeGridFields(draw)));
+        record.SetPayout(0, 125000.5);
+        record.SetWinners(0, 3);
+        record.SetWinners(2, 410);
+        record.SetStakeNumber(7);
+        const CGridInfo typed = record;
+        session.response = c.response;
+        box.shown.clear();
+
+        d.OnUpdateGrid();
+
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].text, "Could not update the grid information because of a download error.");
+        EXPECT_FALSE(record.IsDifferent(typed));
+        EXPECT_EQ(record.GetId(), 812);
+        EXPECT_EQ(record.GetTimestamp(), typed.GetTimestamp());
+        EXPECT_EQ(record.GetStatus(), "open");
+        EXPECT_EQ(record.GetDownloadDate(), typed.GetDownloadDate());
+        EXPECT_EQ(record.GetTeamNames().GetHomeName(0), "Home0");
+        EXPECT_EQ(record.GetPayout(0), 125000.5);
+        EXPECT_EQ(record.GetWinners(0), 3);
+        EXPECT_EQ(record.GetWinners(2), 410);
+        EXPECT_EQ(record.GetStakeNumber(), 7);
+        Close();
+    }
+    SetHttpSession(nullptr);
 }
 
 }  // namespace
