@@ -123,6 +123,23 @@ TEST_F(KorvellaCommandsTest, NumberOfMatches) {
     EXPECT_FALSE(d.GetControl<QLineEdit>(CKorvellaDlg::HomeEditId(3))->isEnabled());
 }
 
+TEST_F(KorvellaCommandsTest, KeptFiltersTakeTheDefaultsOfTheNewNumberOfMatches) {
+    CKorvellaDlg& d = Open();
+    ASSERT_TRUE(d.RunCommand(32827));  // expert mode: the filters may be kept
+    CCondition1X2& signs = d.GetDocument().GetCondition1X2();
+    signs.SetMax(CCondition1X2::STAT_NB_1, 12);
+    box.answers = {IDYES};
+    ASSERT_TRUE(d.RunCommand(MatchCountCommandId(10)));
+    ASSERT_EQ(GetNbMatch(), 10);
+    ASSERT_EQ(box.shown.size(), 1u);
+
+    EXPECT_EQ(signs.GetDefaultMax(CCondition1X2::STAT_NB_1), 10);
+    EXPECT_EQ(signs.GetDefaultMax(CCondition1X2::STAT_ALTERNATIONS), 9);
+    EXPECT_EQ(signs.GetDefaultMax(CCondition1X2::STAT_QUADRUPLES), 7);
+    EXPECT_EQ(signs.GetMax(CCondition1X2::STAT_NB_1), 12);  // what the user set stays
+    EXPECT_DOUBLE_EQ(d.GetDocument().GetConditionConcours().GetMeanMax(), 9.99);
+}
+
 TEST_F(KorvellaCommandsTest, ExpertCheckBoxAsksOnceWhenLeaving) {
     CKorvellaDlg& d = Open();
     ASSERT_TRUE(d.RunCommand(32827));  // File > Mode > Expert
