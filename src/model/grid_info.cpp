@@ -1,6 +1,7 @@
 #include "model/grid_info.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "infra/import_export.h"
@@ -183,7 +184,8 @@ bool CGridInfo::ReadServerText(std::string_view text) {
     if (read("status", status)) m_status = status;
     read("repartition", repartition);
 
-    int32_t named = 0;
+    // A match is named once, however often its element comes: the count is of distinct numbers.
+    uint32_t namedSlots = 0;
     std::string_view match;
     while (reader.GetTagValue("match", match)) {
         CTagReader fields(match);
@@ -195,8 +197,10 @@ bool CGridInfo::ReadServerText(std::string_view text) {
         if (slot < 1 || slot > kMaxMatches) continue;
         m_teamNames.SetHomeName(slot - 1, team1);
         m_teamNames.SetAwayName(slot - 1, team2);
-        if (!team1.empty() && !team2.empty()) ++named;
+        const uint32_t bit = uint32_t{1} << (slot - 1);
+        namedSlots = !team1.empty() && !team2.empty() ? namedSlots | bit : namedSlots & ~bit;
     }
+    const int32_t named = std::popcount(namedSlots);
     ok = ok && named >= 3;
 
     if (ok) {
