@@ -22,12 +22,6 @@ int32_t ParseTimestamp(std::string_view text) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// A percentage the program can compute with: "nan" or "inf" from the server count as 0.
-double ParsePercentage(std::string_view text) {
-    const double v = ParseDouble(std::string(text));
-    return std::isfinite(v) ? v : 0;
-}
-
 // The distribution's sign of each of the game's matches: the best by the comparison, ties
 // to the earlier sign.
 template <class Better>
@@ -77,7 +71,8 @@ bool ParseRepartition(std::string_view text, CRepartition& out, bool rounding, i
             } else {
                 failed = true;
             }
-            double v = ParsePercentage(value);
+            // "nan" or "inf" from the server count as 0, as any text that is no number.
+            double v = ParseDouble(std::string(value));
             if (rounding) {
                 double whole = std::trunc(v);
                 const double f = v - whole;

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -236,6 +237,18 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
     Press(1373);
     Press(1380);
     const CGrid before = Generator();
+    // A system whose first-rank payout is no number.
+    std::string notANumber;
+    {
+        CSystemDocument doc;
+        doc.GetGridInfo().SetPayout(0, 12345.5);
+        const std::vector<uint8_t> saved = SaveSystemDocument(doc);
+        notANumber.assign(saved.begin(), saved.end());
+        const double payout = 12345.5, nan = std::nan("");
+        const size_t at = notANumber.find(std::string(reinterpret_cast<const char*>(&payout), 8));
+        ASSERT_NE(at, std::string::npos);
+        notANumber.replace(at, 8, std::string(reinterpret_cast<const char*>(&nan), 8));
+    }
     const struct {
         const char* name;
         std::string bytes;
@@ -246,6 +259,7 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
          "Please check that you have the latest version of the software."},
         {"cut.krva", std::string("KRVA\x07\0\0\0\0\0", 10), nullptr},
         {"old.krva", std::string("not a system"), nullptr},
+        {"nan.krva", notANumber, nullptr},
     };
     for (const auto& c : cases) {
         std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
