@@ -132,6 +132,7 @@ TEST_F(KorvellaFinalCommandsTest, AReopenedReductionShowsItsSavedFigures) {
     EXPECT_EQ(Text(1005), std::to_string(Doc().GetReducedCount()));
     EXPECT_EQ(Text(1114), coverage);
     EXPECT_EQ(Text(1113), ratio);
+    SaveScreenshot(*dlg, "korvella_reopened_reduction.png");
     fs::remove(path);
 }
 
