@@ -113,8 +113,8 @@ void CKorvellaDlg::OnDownloadGrid() {
 
 void CKorvellaDlg::OnUpdateGrid() {
     CGridInfo& record = m_document->GetGridInfo();
-    CGridInfo before;
-    before.Assign(record);
+    // A plain copy: Assign would drop the payouts, winners and stake number typed for this draw.
+    const CGridInfo before = record;
     if (g_updateCounter == -1) g_updateCounter = record.GetId();
     --g_updateCounter;
     record.SetId(g_updateCounter);
@@ -123,8 +123,8 @@ void CKorvellaDlg::OnUpdateGrid() {
     const bool ok = m_serverClient->DownloadGrid(record);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        // The record goes back as it was, so a failed update loses nothing.
-        record.Assign(before);
+        // The record goes back exactly as it was, so a failed update loses nothing.
+        record = before;
         Message(GetText("ERROR_UPDATING_GRID"), MB_ICONERROR);
         return;
     }

@@ -5,9 +5,24 @@
 double scaleX = kReferenceScale;
 double scaleY = kReferenceScale;
 
+namespace {
+
+// The stored scale when the display settings could have given it, else the one in force. The
+// bounds allow for the six decimals that the value is written with.
+double StoredScale(const CRegistrySettings& registry, const char* name, double inForce, int minPixels, int maxPixels,
+                   double pixelsPerScale) {
+    constexpr double kWritten = 1e-5;
+    const double stored = registry.GetFloat(name, static_cast<float>(inForce));
+    if (!(stored >= minPixels / pixelsPerScale - kWritten && stored <= maxPixels / pixelsPerScale + kWritten))
+        return inForce;
+    return static_cast<float>(stored);
+}
+
+}  // namespace
+
 void LoadDisplayScales(const CRegistrySettings& registry) {
-    scaleX = static_cast<float>(registry.GetFloat("scaleX", static_cast<float>(scaleX)));
-    scaleY = static_cast<float>(registry.GetFloat("scaleY", static_cast<float>(scaleY)));
+    scaleX = StoredScale(registry, "scaleX", scaleX, kMinGridPictureWidth, kMaxGridPictureWidth, kPixelsPerScaleX);
+    scaleY = StoredScale(registry, "scaleY", scaleY, kMinGridPictureHeight, kMaxGridPictureHeight, kPixelsPerScaleY);
 }
 
 void SaveDisplayScales(const CRegistrySettings& registry) {

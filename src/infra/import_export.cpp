@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "infra/registry_settings.h"
@@ -176,15 +178,22 @@ int32_t ParseInt32(std::string_view text) {
     return static_cast<int32_t>(std::clamp<int64_t>(ParseInteger(text), INT32_MIN, INT32_MAX));
 }
 
-double ParseDouble(const std::string& text) {
+bool ParseFiniteDouble(const std::string& text, double& value) {
     std::string copy = text;
     const size_t comma = copy.find(',');
     if (comma != std::string::npos) copy[comma] = '.';
-    return CRegistrySettings::ParseFloatText(copy);
+    return CRegistrySettings::ParseFiniteFloatText(copy, value);
+}
+
+double ParseDouble(const std::string& text) {
+    double value = 0;
+    ParseFiniteDouble(text, value);
+    return value;
 }
 
 float ParseFloat(const std::string& text) {
-    return static_cast<float>(ParseDouble(text));
+    const double value = ParseDouble(text);
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
 }
 
 const std::string& GetLastFolder() { return g_lastFolder; }

@@ -67,9 +67,12 @@ int64_t ParseInteger(std::string_view text);
 // The same, taken into the int32 range.
 int32_t ParseInt32(std::string_view text);
 
-// Decimal numbers written with a comma: the first "," counts as ".".
+// Decimal numbers written with a comma: the first "," counts as ".". A text that holds no
+// finite number (of the float range, for ParseFloat) reads as 0.
 float ParseFloat(const std::string& text);
 double ParseDouble(const std::string& text);
+// The same number; false, value untouched, when there is none or it is not finite.
+bool ParseFiniteDouble(const std::string& text, double& value);
 
 // The process-wide folder of the last save file opened or saved, with its trailing separator
 // (registry value "FilePath"); every export dialog starts there.

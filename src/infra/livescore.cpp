@@ -1,6 +1,7 @@
 #include "infra/livescore.h"
 
 #include <cmath>
+#include <limits>
 
 #include "infra/import_export.h"
 #include "infra/lotofoot_client.h"
@@ -152,8 +153,12 @@ void CLiveScoreClient::ReadPayouts(std::string_view element) {
             const int rank = ReadDigits(rankText, kPayoutRanks);
             const std::string valueText =
                 comma == std::string_view::npos ? std::string() : std::string(item.substr(comma + 1));
-            const double value = ParseFloat(valueText);
-            if (rank < 0 || rank >= kPayoutRanks || !std::isfinite(value)) continue;
+            double parsed = 0;
+            if (rank < 0 || rank >= kPayoutRanks || !ParseFiniteDouble(valueText, parsed) ||
+                std::fabs(parsed) > std::numeric_limits<float>::max())
+                continue;
+            // Read in single precision, as the payouts always were.
+            const double value = static_cast<float>(parsed);
             store(rank, value);
         }
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,26 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 const char* const kRoots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+
+enum class ENumber { kNone, kFinite, kNotFinite };
+
+// Leading blanks, then the longest number. "nan", "inf" and numbers beyond the double range
+// are not finite; value is set for a finite number only.
+ENumber ReadNumber(std::string_view text, double& value) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    double read = 0;
+    const auto res = std::from_chars(text.data() + i, text.data() + text.size(), read, std::chars_format::general);
+    if (res.ec == std::errc::invalid_argument) return ENumber::kNone;
+    if (res.ec != std::errc() || !std::isfinite(read)) return ENumber::kNotFinite;
+    value = negative ? -read : read;
+    return ENumber::kFinite;
+}
 
 }  // namespace
 
@@ -83,7 +104,8 @@ std::string CRegistrySettings::GetString(const std::string& name, const std::str
 }
 
 double CRegistrySettings::GetFloat(const std::string& name, double defaultValue) const {
-    return ParseFloatText(GetString(name, FormatFloat(defaultValue)));
+    double value = 0;
+    return ReadNumber(GetString(name, FormatFloat(defaultValue)), value) == ENumber::kNotFinite ? defaultValue : value;
 }
 
 bool CRegistrySettings::WriteDword(const std::string& name, uint32_t value) const {
@@ -116,18 +138,16 @@ std::string CRegistrySettings::FormatFloat(double value) {
 }
 
 double CRegistrySettings::ParseFloatText(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
     double value = 0;
-    const char* first = text.data() + i;
-    auto res = std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
-    if (res.ec == std::errc::invalid_argument) return 0;
-    return negative ? -value : value;
+    ParseFiniteFloatText(text, value);
+    return value;
+}
+
+bool CRegistrySettings::ParseFiniteFloatText(std::string_view text, double& value) {
+    double read = 0;
+    if (ReadNumber(text, read) != ENumber::kFinite) return false;
+    value = read;
+    return true;
 }
 
 CRegistrySettings& GetProgramSettings() {

@@ -16,6 +16,7 @@ public:
     // Strings hold at most 255 bytes of code page 1252 (256 with the terminator); longer reads as the default.
     std::string ReadString(const std::string& name, std::string& buffer, const std::string& defaultValue) const;
     std::string GetString(const std::string& name, const std::string& defaultValue) const;
+    // A stored text that is no finite number gives the default.
     double GetFloat(const std::string& name, double defaultValue) const;
 
     bool WriteDword(const std::string& name, uint32_t value) const;
@@ -28,8 +29,11 @@ public:
 
     // "%f" with a point, whatever the locale.
     static std::string FormatFloat(double value);
-    // Like the runtime's text-to-double: leading blanks, then the longest number; 0 when none.
+    // Like the runtime's text-to-double: leading blanks, then the longest number; 0 when none
+    // or when it is not finite ("nan", "inf", out of range).
     static double ParseFloatText(std::string_view text);
+    // The same number; false, value untouched, when there is none or it is not finite.
+    static bool ParseFiniteFloatText(std::string_view text, double& value);
 
     static constexpr size_t kStringBufferSize = 256;
 

@@ -140,8 +140,10 @@ bool DownloadFromWebPage(CTeamNames& names, const std::string& address, int32_t 
     request.maxBytes = 4u << 20;
     request.pump = [&progress] { progress->PumpMessages(); };
     HttpResponse response = GetHttpSession().Get(request);
-    // A page too large to be one of ours is read as a page without names.
-    if (!response.Ok() && response.error != HttpResponse::Error::TooLarge) {
+    // An error page is no page of names: like an unreachable page, it leaves the names as they
+    // were. A page too large to be one of ours is read as a page without names.
+    const bool refused = response.Ok() && (response.status < 200 || response.status > 299);
+    if (refused || (!response.Ok() && response.error != HttpResponse::Error::TooLarge)) {
         progress->End();
         return false;
     }

@@ -59,7 +59,10 @@ bool CConcoursPlayers::ReadServerText(std::string_view text, int nbMatch) {
         DecodeHtmlEntities(name);
         std::string_view tipso;
         reader.GetTagValue("tipso", tipso);
+        // ParseText only adds signs: start from no sign at all, not from CGrid's "1" on the
+        // matches beyond the game being edited, which may have fewer matches than the draw.
         CGrid prediction;
+        for (int m = 0; m < kMaxMatches; ++m) prediction.SetSignSet(m, 0);
         prediction.ParseText(tipso, nbMatch);
         Add(id, name, prediction);
     }

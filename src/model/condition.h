@@ -30,8 +30,9 @@ public:
     virtual std::unique_ptr<CCondition> Clone() const { return nullptr; }
     // False for a condition of another kind.
     virtual bool IsEqual(const CCondition& other) const;
-    // Called after the number of matches changed.
-    virtual void AdaptToMatchCount(int32_t nbMatch);
+    // Called after the number of matches changed: GetNbMatch() is already the new number,
+    // the argument is the number before the change.
+    virtual void AdaptToMatchCount(int32_t otherNbMatch);
     // The document's reset of all filters.
     virtual void ResetAll() {}
 };

@@ -210,7 +210,8 @@ void CCondition1X2::ComputeDefaults(int n, int32_t min[kStatCount], int32_t max[
 
 void CCondition1X2::Reset() { ComputeDefaults(GetNbMatch(), m_defaultMin, m_defaultMax); }
 
-void CCondition1X2::AdaptToMatchCount(int32_t nbMatch) { ComputeDefaults(nbMatch, m_defaultMin, m_defaultMax); }
+// The defaults of the new game; the current bounds stay as the user set them.
+void CCondition1X2::AdaptToMatchCount(int32_t /*otherNbMatch*/) { Reset(); }
 
 void CCondition1X2::ResetToDefaults() {
     Reset();

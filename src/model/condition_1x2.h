@@ -30,7 +30,7 @@ public:
     // Reset, then the current bounds become the defaults.
     void ResetToDefaults();
     void ResetAll() override { ResetToDefaults(); }
-    void AdaptToMatchCount(int32_t nbMatch) override;
+    void AdaptToMatchCount(int32_t otherNbMatch) override;
 
     void Serialize(CArchive& ar, int32_t version) override;
     void Assign(const CCondition& other) override;

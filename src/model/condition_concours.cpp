@@ -7,7 +7,7 @@ CConditionConcoursLF::CConditionConcoursLF() { ResetAll(); }
 
 void CConditionConcoursLF::ResetAll() { ResetBounds(GetNbMatch()); }
 
-void CConditionConcoursLF::AdaptToMatchCount(int32_t nbMatch) { ResetBounds(nbMatch); }
+void CConditionConcoursLF::AdaptToMatchCount(int32_t /*otherNbMatch*/) { ResetAll(); }
 
 void CConditionConcoursLF::ResetBounds(int32_t nbMatch) {
     const int32_t players = m_players.GetCount();

@@ -23,7 +23,7 @@ public:
     // Counts from 0 to the number of players, mean from 0.01 to the number of matches less
     // 0.01, every switch off.
     void ResetAll() override;
-    void AdaptToMatchCount(int32_t nbMatch) override;
+    void AdaptToMatchCount(int32_t otherNbMatch) override;
     void Serialize(CArchive& ar, int32_t version) override;
     void Assign(const CCondition& other) override;
     std::unique_ptr<CCondition> Clone() const override;

@@ -91,7 +91,8 @@ namespace {
 // One match's conversion; false when its total is out of reach.
 bool ConvertMatch(double (&p)[3]) {
     const double total = p[0] + p[1] + p[2];
-    if (total < 90 || total > 110) return false;
+    // Written so that a total that is not a number is out of reach too.
+    if (!(total >= 90 && total <= 110)) return false;
     double v[3];
     for (int k = 0; k < 3; ++k) v[k] = std::max(p[k], 4.0);
     const double half = total * 0.5;

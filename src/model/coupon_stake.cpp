@@ -1,6 +1,7 @@
 #include "model/coupon_stake.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/grid_factory.h"
 #include "platform/archive.h"
@@ -14,7 +15,11 @@ void CCouponStakeTable::Serialize(CArchive& ar) {
     const int32_t count = ar.ReadInt32();
     ar.CheckCount(count, 16);
     std::vector<CCouponStake> read(static_cast<size_t>(count));
-    for (CCouponStake& e : read) ar >> e.first >> e.last >> e.stakeNumber >> e.singleGrids;
+    for (CCouponStake& e : read) {
+        ar >> e.first >> e.last >> e.stakeNumber >> e.singleGrids;
+        // -1 is "none"; a count below it would subtract from the cost of its stake.
+        if (e.first < -1 || e.last < -1 || e.singleGrids < -1) throw CArchiveException("damaged coupon stake table");
+    }
     m_entries = std::move(read);
 }
 
@@ -41,9 +46,10 @@ int32_t CCouponStakeTable::Split(const List& grids, int32_t count, int32_t grids
 
 int32_t CCouponStakeTable::SplitGrids(const CGridList& grids, int32_t count, int32_t gridsPerCoupon) {
     return Split(grids, count, gridsPerCoupon, [&grids](int32_t first, int32_t last) {
-        int32_t singles = 0;
+        // Many multiple grids on one coupon can pass 32 bits; the field keeps what it can.
+        int64_t singles = 0;
         for (int32_t g = first; g <= last; ++g) singles += CountSingleGrids(*grids[g]);
-        return singles;
+        return static_cast<int32_t>(std::min<int64_t>(singles, INT32_MAX));
     });
 }
 
@@ -53,7 +59,7 @@ int32_t CCouponStakeTable::SplitSingleGrids(const CPackedGridList& grids, int32_
 
 float CCouponStakeTable::GetStakeCost(int32_t stakeNumber) const {
     if (stakeNumber <= 0) return 0;
-    int32_t singles = 0;
+    int64_t singles = 0;
     for (const CCouponStake& e : m_entries)
         if (e.stakeNumber == stakeNumber) singles += e.singleGrids;
     return static_cast<float>(singles) * GetGridPrice();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 
 #include "infra/registry_settings.h"
 #include "platform/archive.h"
@@ -29,7 +31,9 @@ void SetDrawString(const std::string& text) { g_drawString = text; }
 
 void LoadGridSettings(const CRegistrySettings& settings) {
     SetNbMatch(static_cast<int32_t>(settings.GetDword("NbMatchGrid", 15)));
-    SetGridPrice(static_cast<float>(settings.GetFloat("GridPrice", 1.0)));
+    // A stored price beyond the float range would make every cost infinite.
+    const double price = settings.GetFloat("GridPrice", 1.0);
+    SetGridPrice(std::fabs(price) <= std::numeric_limits<float>::max() ? static_cast<float>(price) : 1.0f);
     SetDrawString(settings.GetString("DrawString", "N"));
 }
 

@@ -1,6 +1,7 @@
 #include "model/grid_info.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "infra/import_export.h"
@@ -19,12 +20,6 @@ int32_t ParseTimestamp(std::string_view text) {
     const int64_t v = ParseInteger(text);
     if (v >= 0 && v <= static_cast<int64_t>(UINT32_MAX)) return static_cast<int32_t>(static_cast<uint32_t>(v));
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// A percentage the program can compute with: "nan" or "inf" from the server count as 0.
-double ParsePercentage(std::string_view text) {
-    const double v = ParseDouble(std::string(text));
-    return std::isfinite(v) ? v : 0;
 }
 
 // The distribution's sign of each of the game's matches: the best by the comparison, ties
@@ -76,7 +71,8 @@ bool ParseRepartition(std::string_view text, CRepartition& out, bool rounding, i
             } else {
                 failed = true;
             }
-            double v = ParsePercentage(value);
+            // "nan" or "inf" from the server count as 0, as any text that is no number.
+            double v = ParseDouble(std::string(value));
             if (rounding) {
                 double whole = std::trunc(v);
                 const double f = v - whole;
@@ -183,7 +179,8 @@ bool CGridInfo::ReadServerText(std::string_view text) {
     if (read("status", status)) m_status = status;
     read("repartition", repartition);
 
-    int32_t named = 0;
+    // A match is named once, however often its element comes: the count is of distinct numbers.
+    uint32_t namedSlots = 0;
     std::string_view match;
     while (reader.GetTagValue("match", match)) {
         CTagReader fields(match);
@@ -195,8 +192,10 @@ bool CGridInfo::ReadServerText(std::string_view text) {
         if (slot < 1 || slot > kMaxMatches) continue;
         m_teamNames.SetHomeName(slot - 1, team1);
         m_teamNames.SetAwayName(slot - 1, team2);
-        if (!team1.empty() && !team2.empty()) ++named;
+        const uint32_t bit = uint32_t{1} << (slot - 1);
+        namedSlots = !team1.empty() && !team2.empty() ? namedSlots | bit : namedSlots & ~bit;
     }
+    const int32_t named = std::popcount(namedSlots);
     ok = ok && named >= 3;
 
     if (ok) {

@@ -27,12 +27,15 @@ ESplitStatus CheckPlayersSplit(CPlayersTable& players, const CGridList& game, in
         return ESplitStatus::kFilled;
     }
     if (total != gameSingles) return ESplitStatus::kTotalMismatch;
-    int32_t next = 0;
+    // The ranges come from the file: walked in 64 bits, each block cut to the game.
+    const auto inGame = [&game](int64_t i) { return static_cast<int32_t>(std::clamp<int64_t>(i, 0, game.size())); };
+    int64_t next = 0;
     for (int32_t i = 0; i < players.GetCount(); ++i) {
         const CPlayerEntry& p = players.GetEntry(i);
         if (p.stake <= 0) continue;
-        const int32_t size = p.last - p.first + 1;
-        if (CountSingleGridsOfRange(game, next, next + size) != p.stake) return ESplitStatus::kBlockMismatch;
+        const int64_t size = int64_t{p.last} - p.first + 1;
+        if (CountSingleGridsOfRange(game, inGame(next), inGame(next + size)) != p.stake)
+            return ESplitStatus::kBlockMismatch;
         next += size;
     }
     return ESplitStatus::kOk;

@@ -21,6 +21,8 @@ void CPlayersTable::Serialize(CArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
         CPlayerEntry& e = read.GetEntry(i);
         ar >> e.name >> e.stake >> e.first >> e.last;
+        // Stakes and grid numbers are counts: the program never writes them negative.
+        if (e.stake < 0 || e.first < 0 || e.last < 0) throw CArchiveException("damaged players table");
     }
     CopyFrom(read);
 }

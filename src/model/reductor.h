@@ -93,6 +93,11 @@ public:
     float GetQuality() const { return m_quality; }
     float GetCoverRatio() const { return m_coverRatio; }
     float GetCoverage() const { return m_coverage; }
+    // The figures of a reduction read back from a save file, once the engine has its grids.
+    void RestoreFigures(float coverage, float coverRatio) {
+        m_coverage = coverage;
+        m_coverRatio = coverRatio;
+    }
     // The search's iteration counters (none in the base).
     virtual int32_t GetTotalIterations() const { return 0; }
     virtual int32_t GetLevelIterations() const { return 0; }

@@ -1,5 +1,6 @@
 #include "model/save_file.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -32,6 +33,10 @@ private:
     int32_t m_kind;
     bool m_armed = true;
 };
+
+// A figure of the saved reduction as the synthesis shows it; one that no reduction can give
+// (not a number, infinite, negative or above max) is shown as none.
+float SavedFigure(float value, float max) { return std::isfinite(value) && value >= 0 && value <= max ? value : 0; }
 
 int32_t ReadCount(CArchive& ar) {
     const int32_t count = ar.ReadInt32();
@@ -234,13 +239,18 @@ void CSystemDocument::SerializeStages(CArchive& ar, int32_t version) {
     m_developedAdded = LoadList<CPackedGrid>(ar, developedAdded, kPackedGridBytes);
     m_filtered = LoadList<CPackedGrid>(ar, filtered, kPackedGridBytes);
     // The engine works on the restored grids: the union as candidates when it uses the super
-    // set (shared from the restored developed lists, nothing is recomputed).
+    // set (shared from the restored developed lists, nothing is recomputed). Giving it grids
+    // resets its figures, so those of the saved reduction are put back for the synthesis.
+    const float coverage = m_engine.GetCoverage(), coverRatio = m_engine.GetCoverRatio();
     if (GetUseSuperSet() && m_engine.GetGuarantee() > 0) {
         m_union = ConcatGridArrays(m_developedGenerator, m_developedAdded);
         m_engine.SetGrids(m_filtered, &m_union);
     } else {
         m_engine.SetGrids(m_filtered, nullptr);
     }
+    // A target is covered by at most every candidate.
+    m_engine.RestoreFigures(SavedFigure(coverage, 100),
+                            SavedFigure(coverRatio, static_cast<float>(m_engine.GetNbCandidates())));
     m_reduced = LoadList<CPackedGrid>(ar, reduced, kPackedGridBytes);
     m_multipleGrids = LoadList<CGrid>(ar, multiple, kGridBytes);
 

@@ -1,7 +1,9 @@
 #include "platform/archive.h"
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -91,10 +93,12 @@ uint32_t CArchive::ReadUInt32() {
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The program only ever stores finite numbers: anything else is a damaged file.
 float CArchive::ReadFloat() {
     const uint32_t u = ReadUInt32();
     float v;
     std::memcpy(&v, &u, 4);
+    if (!std::isfinite(v)) throw CArchiveException("real number that is not finite in archive");
     return v;
 }
 
@@ -104,6 +108,7 @@ double CArchive::ReadDouble() {
     const uint64_t u = lo | (hi << 32);
     double v;
     std::memcpy(&v, &u, 8);
+    if (!std::isfinite(v)) throw CArchiveException("real number that is not finite in archive");
     return v;
 }
 

@@ -49,6 +49,7 @@ public:
     uint16_t ReadUInt16();
     int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
     uint32_t ReadUInt32();
+    // Both throw on a value that is not finite.
     float ReadFloat();
     double ReadDouble();
     std::string ReadString();

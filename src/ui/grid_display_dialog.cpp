@@ -214,8 +214,8 @@ void CDialogGridCustomView::OnUpdatePreview() {
     m_width = std::clamp(m_width, kMinWidth, kMaxWidth);
     m_height = std::clamp(m_height, kMinHeight, kMaxHeight);
     // 44 x 303 pixels, the editor's picture at 100 %, gives 4.0 and 4.0.
-    scaleX = m_width / 11.0;
-    scaleY = m_height / 75.75;
+    scaleX = m_width / kPixelsPerScaleX;
+    scaleY = m_height / kPixelsPerScaleY;
     m_preview->GetSurface().ResetTransform();
     m_preview->resize(m_preview->sizeHint());
     update();

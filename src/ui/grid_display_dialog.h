@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "infra/display_scales.h"
 #include "model/grid.h"
 #include "ui/localised_dialog.h"
 
@@ -59,8 +60,8 @@ public:
     };
     // The editor's size at 100 %, and the sizes it may take.
     static constexpr int32_t kDefaultWidth = 44, kDefaultHeight = 303;
-    static constexpr int32_t kMinWidth = 36, kMaxWidth = 70;
-    static constexpr int32_t kMinHeight = 270, kMaxHeight = 500;
+    static constexpr int32_t kMinWidth = kMinGridPictureWidth, kMaxWidth = kMaxGridPictureWidth;
+    static constexpr int32_t kMinHeight = kMinGridPictureHeight, kMaxHeight = kMaxGridPictureHeight;
 
     explicit CDialogGridCustomView(QWidget* parent = nullptr);
     ~CDialogGridCustomView() override;

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,9 @@
 #include "korvella_dlg_fixture.h"
 #include "model/save_file.h"
 #include "model/system_document.h"
+#include "platform/cp1252.h"
+#include "platform/http_session.h"
+#include "support/fake_draw.h"
 #include "support/file_size_limit.h"
 #include "ui/grid_sign_editor.h"
 
@@ -122,6 +126,23 @@ TEST_F(KorvellaCommandsTest, NumberOfMatches) {
     EXPECT_FALSE(d.GetControl<QLineEdit>(CKorvellaDlg::HomeEditId(3))->isEnabled());
 }
 
+TEST_F(KorvellaCommandsTest, KeptFiltersTakeTheDefaultsOfTheNewNumberOfMatches) {
+    CKorvellaDlg& d = Open();
+    ASSERT_TRUE(d.RunCommand(32827));  // expert mode: the filters may be kept
+    CCondition1X2& signs = d.GetDocument().GetCondition1X2();
+    signs.SetMax(CCondition1X2::STAT_NB_1, 12);
+    box.answers = {IDYES};
+    ASSERT_TRUE(d.RunCommand(MatchCountCommandId(10)));
+    ASSERT_EQ(GetNbMatch(), 10);
+    ASSERT_EQ(box.shown.size(), 1u);
+
+    EXPECT_EQ(signs.GetDefaultMax(CCondition1X2::STAT_NB_1), 10);
+    EXPECT_EQ(signs.GetDefaultMax(CCondition1X2::STAT_ALTERNATIONS), 9);
+    EXPECT_EQ(signs.GetDefaultMax(CCondition1X2::STAT_QUADRUPLES), 7);
+    EXPECT_EQ(signs.GetMax(CCondition1X2::STAT_NB_1), 12);  // what the user set stays
+    EXPECT_DOUBLE_EQ(d.GetDocument().GetConditionConcours().GetMeanMax(), 9.99);
+}
+
 TEST_F(KorvellaCommandsTest, ExpertCheckBoxAsksOnceWhenLeaving) {
     CKorvellaDlg& d = Open();
     ASSERT_TRUE(d.RunCommand(32827));  // File > Mode > Expert
@@ -218,6 +239,18 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
     Press(1373);
     Press(1380);
     const CGrid before = Generator();
+    // A system whose first-rank payout is no number.
+    std::string notANumber;
+    {
+        CSystemDocument doc;
+        doc.GetGridInfo().SetPayout(0, 12345.5);
+        const std::vector<uint8_t> saved = SaveSystemDocument(doc);
+        notANumber.assign(saved.begin(), saved.end());
+        const double payout = 12345.5, nan = std::nan("");
+        const size_t at = notANumber.find(std::string(reinterpret_cast<const char*>(&payout), 8));
+        ASSERT_NE(at, std::string::npos);
+        notANumber.replace(at, 8, std::string(reinterpret_cast<const char*>(&nan), 8));
+    }
     const struct {
         const char* name;
         std::string bytes;
@@ -228,6 +261,7 @@ TEST_F(KorvellaCommandsTest, OpenRefusesNewerAndDamagedFiles) {
          "Please check that you have the latest version of the software."},
         {"cut.krva", std::string("KRVA\x07\0\0\0\0\0", 10), nullptr},
         {"old.krva", std::string("not a system"), nullptr},
+        {"nan.krva", notANumber, nullptr},
     };
     for (const auto& c : cases) {
         std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
@@ -370,6 +404,74 @@ TEST_F(KorvellaCommandsTest, SaveAfterNewAsksForTheFile) {
     ASSERT_TRUE(d.RunCommand(32785));
     EXPECT_TRUE(files.shown.empty());
     EXPECT_FALSE(d.IsModified());
+}
+
+// Answers every request with the one response it holds.
+class CCannedSession : public IHttpSession {
+public:
+    HttpResponse Get(const HttpRequest&) override { return response; }
+    HttpResponse response;
+};
+
+TEST_F(KorvellaCommandsTest, FailedDrawUpdateKeepsTheRecordAsItWas) {
+    CFakeDraw draw;
+    draw.id = 812;
+    draw.name = "LotoFoot 15 n°812";
+    draw.repartition = "45;30;25";
+    for (int i = 0; i < 15; ++i) draw.teams.push_back({"Home" + std::to_string(i), "Away" + std::to_string(i)});
+    // Two named matches only: the record reads the date, status and names, then refuses it.
+    CFakeDraw damaged = draw;
+    damaged.status = "closed";
+    damaged.downloadDate = "11/01/2027 08:00";
+    damaged.teams = {{"Lens", "Lille"}, {"Nice", "Brest"}};
+
+    const auto answer = [](HttpResponse::Error error, int32_t status, const std::string& body) {
+        HttpResponse r;
+        r.error = error;
+        r.status = status;
+        r.body = cp1252::FromUtf8(body);
+        return r;
+    };
+    const struct {
+        const char* what;
+        HttpResponse response;
+    } cases[] = {
+        {"server unreachable", answer(HttpResponse::Error::Connect, 0, "")},
+        {"error status", answer(HttpResponse::Error::None, 500, FakeGridElement(draw))},
+        {"damaged draw", answer(HttpResponse::Error::None, 200, FakeGridElement(damaged))},
+    };
+    CCannedSession session;
+    SetHttpSession(&session);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKorvellaDlg& d = Open();
+        CGridInfo& record = d.GetDocument().GetGridInfo();
+        ASSERT_TRUE(record.ReadServerText(FakeGridFields(draw)));
+        record.SetPayout(0, 125000.5);
+        record.SetWinners(0, 3);
+        record.SetWinners(2, 410);
+        record.SetStakeNumber(7);
+        const CGridInfo typed = record;
+        session.response = c.response;
+        box.shown.clear();
+
+        d.OnUpdateGrid();
+
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].text, "Could not update the grid information because of a download error.");
+        EXPECT_FALSE(record.IsDifferent(typed));
+        EXPECT_EQ(record.GetId(), 812);
+        EXPECT_EQ(record.GetTimestamp(), typed.GetTimestamp());
+        EXPECT_EQ(record.GetStatus(), "open");
+        EXPECT_EQ(record.GetDownloadDate(), typed.GetDownloadDate());
+        EXPECT_EQ(record.GetTeamNames().GetHomeName(0), "Home0");
+        EXPECT_EQ(record.GetPayout(0), 125000.5);
+        EXPECT_EQ(record.GetWinners(0), 3);
+        EXPECT_EQ(record.GetWinners(2), 410);
+        EXPECT_EQ(record.GetStakeNumber(), 7);
+        Close();
+    }
+    SetHttpSession(nullptr);
 }
 
 }  // namespace

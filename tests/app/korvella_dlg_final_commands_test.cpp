@@ -143,6 +143,32 @@ TEST_F(KorvellaFinalCommandsTest, ComputeOutOfMemoryShowsTheErrorAndKeepsTheSyst
     EXPECT_EQ(Doc().GetReducedCount(), 59049);
 }
 
+TEST_F(KorvellaFinalCommandsTest, AReopenedReductionShowsItsSavedFigures) {
+    Open();
+    Trebles(4);
+    Press(1088);
+    dlg->GetControl<QSlider>(1085)->setValue(90);
+    Press(1001);
+    ASSERT_GT(Doc().GetReducedCount(), 0);
+    const std::string coverage = Text(1114), ratio = Text(1113);
+    ASSERT_NE(coverage, "-");
+    ASSERT_NE(ratio, "-");
+
+    const std::string path = testing::TempDir() + "korvella_reopened_" + std::to_string(::getpid()) + ".krva";
+    files.answers = {path};
+    ASSERT_TRUE(dlg->RunCommand(32870));  // Save As
+    ASSERT_TRUE(dlg->RunCommand(32783));  // New
+    EXPECT_EQ(Text(1114), "-");
+    files.answers = {path};
+    ASSERT_TRUE(dlg->RunCommand(32784));  // Open
+    EXPECT_TRUE(box.shown.empty());
+    EXPECT_EQ(Text(1005), std::to_string(Doc().GetReducedCount()));
+    EXPECT_EQ(Text(1114), coverage);
+    EXPECT_EQ(Text(1113), ratio);
+    SaveScreenshot(*dlg, "korvella_reopened_reduction.png");
+    fs::remove(path);
+}
+
 TEST_F(KorvellaFinalCommandsTest, ComputeWhenTheFiltersLeftNothing) {
     Open();
     Trebles(2);

@@ -137,11 +137,15 @@ TEST(ParseDouble, TakesTheFirstCommaAsThePoint) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12,5", 12.5}, {"1,2,3", 1.2}, {"  3.75kg", 3.75}, {"-0,25", -0.25}, {"abc", 0}, {"", 0}};
+    } cases[] = {{"12,5", 12.5}, {"1,2,3", 1.2}, {"  3.75kg", 3.75}, {"-0,25", -0.25}, {"abc", 0}, {"", 0},
+                 {"nan", 0}, {"-inf", 0}, {"1e999", 0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ParseDouble(c.text), c.value) << c.text;
         EXPECT_FLOAT_EQ(ParseFloat(c.text), static_cast<float>(c.value)) << c.text;
     }
+    // Finite as a double but not as a float.
+    EXPECT_DOUBLE_EQ(ParseDouble("1e300"), 1e300);
+    EXPECT_FLOAT_EQ(ParseFloat("1e300"), 0);
 }
 
 class ImportExportTest : public testing::Test {

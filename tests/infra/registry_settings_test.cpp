@@ -74,7 +74,21 @@ TEST_P(RegistryFloatText, ReadsLikeTheRuntime) {
 INSTANTIATE_TEST_SUITE_P(Texts, RegistryFloatText,
                          testing::Values(FloatCase{"2,5", 2.0}, FloatCase{"2.5", 2.5}, FloatCase{" 0.75", 0.75},
                                          FloatCase{"abc", 0.0}, FloatCase{"-1.5x", -1.5},
-                                         FloatCase{"1.000000", 1.0}));
+                                         FloatCase{"1.000000", 1.0},
+                                         // No finite number: the default.
+                                         FloatCase{"nan", 1.0}, FloatCase{"-inf", 1.0}, FloatCase{"1e999", 1.0}));
+
+TEST_F(RegistrySettingsTest, AGridPriceThatNoFloatHoldsGivesTheDefault) {
+    const struct {
+        const char* text;
+        float price;
+    } cases[] = {{"2.5", 2.5f}, {"nan", 1.0f}, {"1e300", 1.0f}};
+    for (const auto& c : cases) {
+        PutString("GridPrice", c.text);
+        LoadGridSettings(reg);
+        EXPECT_FLOAT_EQ(GetGridPrice(), c.price) << c.text;
+    }
+}
 
 TEST_F(RegistrySettingsTest, FloatIsWrittenWithAPoint) {
     EXPECT_EQ(CRegistrySettings::FormatFloat(2.5), "2.500000");

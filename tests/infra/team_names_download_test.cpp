@@ -28,11 +28,12 @@ public:
             return r;
         }
         r.error = it->second.size() > request.maxBytes ? HttpResponse::Error::TooLarge : HttpResponse::Error::None;
-        r.status = 200;
+        r.status = statuses.count(request.url) ? statuses[request.url] : 200;
         if (r.Ok()) r.body = it->second;
         return r;
     }
     std::map<std::string, std::string> pages;
+    std::map<std::string, int32_t> statuses;  // 200 when not given
     std::vector<HttpRequest> requests;
 };
 
@@ -190,6 +191,21 @@ TEST_F(TeamNamesDownloadTest, AnUnreachablePageFailsSilently) {
     EXPECT_TRUE(m_messages.shown.empty());
     EXPECT_TRUE(m_names.IsEqual(before));
     EXPECT_EQ(m_log.back(), "End");
+}
+
+TEST_F(TeamNamesDownloadTest, AnErrorPageFailsSilentlyAndKeepsTheNames) {
+    const CTeamNames before = m_names;
+    // The body of an error page may look like names: it is not read.
+    for (const int32_t status : {500, 404, 302, 199}) {
+        m_session.statuses[kAddress] = status;
+        EXPECT_FALSE(Download(Form1Page(15), 15, 1)) << status;
+        EXPECT_TRUE(m_messages.shown.empty()) << status;
+        EXPECT_TRUE(m_names.IsEqual(before)) << status;
+        EXPECT_EQ(m_log.back(), "End");
+    }
+    m_session.statuses[kAddress] = 203;
+    EXPECT_TRUE(Download(Form1Page(15), 15, 1));
+    EXPECT_EQ(m_names.GetHomeName(14), "Home15");
 }
 
 TEST_F(TeamNamesDownloadTest, PageAddressesJoinTheSiteSettingToThePath) {

@@ -11,8 +11,10 @@
 
 namespace {
 
+// A prediction as the server's text gives it: no sign beyond its n matches.
 CGrid GridOf(const std::string& text, int n) {
     CGrid g;
+    for (int m = 0; m < kMaxMatches; ++m) g.SetSignSet(m, 0);
     g.ParseText(text, n);
     return g;
 }
@@ -67,7 +69,25 @@ TEST_F(ConcoursPlayers, MissingNameOrPredictionStillAddsThePlayer) {
     ASSERT_EQ(players.GetCount(), 1);
     EXPECT_EQ(players.GetId(0), 7);
     EXPECT_EQ(players.GetName(0), "");
-    EXPECT_TRUE(players.GetPrediction(0).IsEqual(CGrid()));
+    for (int m = 0; m < kMaxMatches; ++m) EXPECT_EQ(players.GetPrediction(0).GetSignSet(m), 0) << m;
+}
+
+TEST_F(ConcoursPlayers, PredictionsOfALongerDrawHoldOnlyTheirOwnSigns) {
+    // Read while the game being edited has 7 matches, then the game takes the draw's 15.
+    SetNbMatch(7);
+    CConcoursPlayers players;
+    players.ReadServerText("<nbPlayer>1</nbPlayer>" + Player(3, "a", "2;2;2;2;2;2;2;2;2;2;2;2;2;2;2"), 15);
+    SetNbMatch(15);
+    ASSERT_EQ(players.GetCount(), 1);
+    for (int m = 0; m < 15; ++m) EXPECT_EQ(players.GetPrediction(0).GetSignSet(m), SIGN_2) << m;
+    EXPECT_EQ(players.GetPrediction(0).GetSignSet(15), 0);
+
+    CPackedGrid allHome;
+    for (int m = 0; m < 15; ++m) allHome.SetSign(m, SIGN_1);
+    CConcoursPlayers::Counts counts;
+    players.CountGoodResults(allHome, 15, counts);
+    EXPECT_EQ(counts.exact[0], 1);
+    EXPECT_DOUBLE_EQ(counts.mean, 0);
 }
 
 TEST_F(ConcoursPlayers, AWrongCountStopsAtTheFirstPlayerWithoutAnId) {

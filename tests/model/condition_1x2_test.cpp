@@ -139,7 +139,7 @@ TEST_F(Condition1X2Test, NewMatchCountChangesOnlyTheDefaults) {
     CCondition1X2 cond;
     cond.SetMin(CCondition1X2::STAT_NB_1, 10);
     SetNbMatch(7);
-    cond.AdaptToMatchCount(7);
+    cond.AdaptToMatchCount(15);  // the number before the change
     EXPECT_EQ(cond.GetDefaultMax(CCondition1X2::STAT_NB_1), 7);
     EXPECT_EQ(cond.GetMax(CCondition1X2::STAT_NB_1), 15);
     EXPECT_EQ(cond.GetMax(CCondition1X2::STAT_QUADRUPLES), 12);

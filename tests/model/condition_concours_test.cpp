@@ -56,9 +56,10 @@ TEST_F(ConditionConcours, DefaultsFollowPlayersAndMatches) {
     }
     EXPECT_DOUBLE_EQ(c.GetMeanMin(), 0.01);
     EXPECT_DOUBLE_EQ(c.GetMeanMax(), 2.99);
-    c.AdaptToMatchCount(15);
-    EXPECT_DOUBLE_EQ(c.GetMeanMax(), 14.99);
     EXPECT_FALSE(c.UpdatePlayers(Record({"111", "222"})));
+    SetNbMatch(15);
+    c.AdaptToMatchCount(3);  // the number before the change
+    EXPECT_DOUBLE_EQ(c.GetMeanMax(), 14.99);
 }
 
 TEST_F(ConditionConcours, WithoutASwitchEveryGridPasses) {

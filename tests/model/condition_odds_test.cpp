@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "condition_fixture.h"
+#include "platform/file.h"
 
 using namespace condtest;
 
@@ -82,6 +83,28 @@ TEST_F(OddsTest, NotANumberRefuses) {
     row.SetMatchFlag(1, true);
     row.SetOdd(1, 0, std::numeric_limits<double>::infinity());
     EXPECT_FALSE(c.IsAccepted(kAllOnes));
+}
+
+TEST_F(OddsTest, PercentagesThatAreNoNumberAreNotConverted) {
+    // A file line whose total would be no number, or beyond every float.
+    for (const char* line : {"1;nan;30;30;\r\n", "1;30;inf;30;\r\n", "1;30;30;1e300;\r\n"}) {
+        CMemFile file(line);
+        COddsFilter row;
+        row.SetMatchFlag(0, true);
+        ReadOddsFile(file, 15, row);
+        const COddsConversion done = ConvertPercentagesToOdds(row, 15);
+        EXPECT_EQ(done.flagged, 1) << line;
+        EXPECT_EQ(done.converted, 0) << line;
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(row.GetOdd(0, k))) << line;
+    }
+    // The same values set directly are refused too.
+    COddsFilter row;
+    row.SetMatchFlag(0, true);
+    row.SetOdd(0, 0, 40);
+    row.SetOdd(0, 1, std::nan(""));
+    row.SetOdd(0, 2, 30);
+    EXPECT_EQ(ConvertPercentagesToOdds(row, 15).converted, 0);
+    EXPECT_TRUE(std::isnan(row.GetOdd(0, 1)));
 }
 
 TEST_F(OddsTest, EveryEnabledRowMustPass) {

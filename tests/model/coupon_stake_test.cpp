@@ -130,4 +130,30 @@ TEST_F(CouponStakeTest, ACountBeyondTheFileIsRejectedAndTheTableKept) {
     EXPECT_EQ(t.GetCount(), 1);
 }
 
+// Count, then first, last, stake number and single grids per entry, as the file holds them.
+CArchive StakeFile(const std::vector<E>& entries) {
+    CArchive store;
+    store << static_cast<int32_t>(entries.size());
+    for (const auto& [first, last, stake, singles] : entries)
+        store << int32_t(first) << int32_t(last) << int32_t(stake) << int32_t(singles);
+    return CArchive(store.TakeBytes());
+}
+
+TEST_F(CouponStakeTest, AStakeOfHugeCouponsCostsTheirSumWithoutWrapping) {
+    CArchive load = StakeFile({{0, 0, 3, INT32_MAX}, {1, 1, 3, INT32_MAX}, {2, 2, 3, 2}});
+    CCouponStakeTable t;
+    t.Serialize(load);
+    EXPECT_FLOAT_EQ(t.GetStakeCost(3), 4294967296.0f);
+}
+
+TEST_F(CouponStakeTest, NegativeCountsInTheFileAreRejectedAndTheTableKept) {
+    for (const E& bad : {E{-2, 0, 1, 8}, E{0, -2, 1, 8}, E{0, 7, 1, -8}}) {
+        CArchive load = StakeFile({{0, 7, 1, 8}, bad});
+        CCouponStakeTable t;
+        t.Add(1, 2, 3, 4);
+        EXPECT_THROW(t.Serialize(load), CArchiveException);
+        EXPECT_EQ(Entries(t), (std::vector<E>{{1, 2, 3, 4}}));
+    }
+}
+
 }  // namespace

@@ -180,12 +180,18 @@ TEST_F(GridInfo, FortyMatchElementsStayWithinSixteenMatches) {
     EXPECT_EQ(r.GetPlayers().GetPrediction(0).GetSignSet(15), SIGN_1);
     EXPECT_EQ(GetNbMatch(), 15);
 
-    // Repeated slots all count as named, and the count is still kept to 16.
+    // A repeated element names its match once: 40 times match 1 is one named match.
     std::string repeated = Answer{.matches = 0}.Text();
     for (int m = 0; m < 40; ++m) repeated += Match(1, "H", "A");
     CGridInfo s;
-    s.ReadServerText(repeated);
-    EXPECT_EQ(s.GetMatchCount(), 16);
+    EXPECT_FALSE(s.ReadServerText(repeated));
+    EXPECT_EQ(s.GetMatchCount(), 0);
+
+    // A 15-match draw whose last match comes twice stays a 15-match draw.
+    std::string twice = Answer{.matches = 15, .withConcours = false}.Text() + Match(15, "Home 15", "Away 15");
+    CGridInfo t;
+    EXPECT_TRUE(t.ReadServerText(twice));
+    EXPECT_EQ(t.GetMatchCount(), 15);
 }
 
 TEST_F(GridInfo, MatchNumbersOutsideTheSlotsAndHalfNamedMatchesDoNotCount) {

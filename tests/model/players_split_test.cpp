@@ -43,6 +43,19 @@ TEST_F(PlayersSplitTest, NoStakeGivesTheWholeGameToTheFirstPlayer) {
     EXPECT_EQ(CheckPlayersSplit(t, game, 12), ESplitStatus::kOk);
 }
 
+TEST_F(PlayersSplitTest, ABlockWhoseSizeWouldWrapIsNoMatch) {
+    const CGridList game = Game(3, 2);  // 12 single grids
+    CPlayersTable t;
+    SetStakes(t, {12});
+    // last - first + 1 below INT32_MIN: in 32 bits it wraps to the largest block.
+    t.GetEntry(0).first = 3;
+    t.GetEntry(0).last = INT32_MIN + 1;
+    EXPECT_EQ(CheckPlayersSplit(t, game, 12), ESplitStatus::kBlockMismatch);
+    t.GetEntry(0).first = 1;
+    t.GetEntry(0).last = 3;
+    EXPECT_EQ(CheckPlayersSplit(t, game, 12), ESplitStatus::kOk);
+}
+
 TEST_F(PlayersSplitTest, SinglesSplitInConsecutiveBlocks) {
     CGridList game = Game(25, 2);  // 100 single grids
     CPlayersTable t;

@@ -73,4 +73,18 @@ TEST(PlayersTable, ACountOutsideTheTableIsARejectedFile) {
     }
 }
 
+TEST(PlayersTable, NegativeStakesOrGridNumbersAreARejectedFile) {
+    const struct {
+        int32_t stake, first, last;
+    } cases[] = {{-5, 1, 9}, {5, -1, 9}, {5, 1, INT32_MIN}};
+    for (const auto& c : cases) {
+        CArchive store;
+        store << int32_t(1) << std::string("x") << c.stake << c.first << c.last;
+        CArchive load(store.TakeBytes());
+        CPlayersTable t = Sample();
+        EXPECT_THROW(t.Serialize(load), CArchiveException) << c.stake << " " << c.first << " " << c.last;
+        EXPECT_EQ(t.GetEntry(0).name, "Joueur 1");
+    }
+}
+
 }  // namespace

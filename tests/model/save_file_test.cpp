@@ -278,9 +278,14 @@ TEST_F(SaveFileTest, LoadRestoresEveryStageWithoutComputing) {
     EXPECT_EQ(loaded->GetEngine().GetMode(), CReductorEngine::MODE_COVERAGE);
     EXPECT_EQ(loaded->CountPlayedSingles(), d.CountPlayedSingles());
 
-    // Saved again it gives the same file, once the original's engine figures are reset as a
-    // load resets them.
+    // The figures of the reduction come back with it; the rest of the engine's result goes, as
+    // with any new grids, so saved again it gives the file of the original given its grids.
+    const float coverage = d.GetEngine().GetCoverage(), ratio = d.GetEngine().GetCoverRatio();
+    EXPECT_GT(coverage, 0);
+    EXPECT_EQ(loaded->GetEngine().GetCoverage(), coverage);
+    EXPECT_EQ(loaded->GetEngine().GetCoverRatio(), ratio);
     d.GetEngine().SetGrids(d.GetFilteredList());
+    d.GetEngine().RestoreFigures(coverage, ratio);
     EXPECT_EQ(SaveSystemDocument(*loaded), SaveSystemDocument(d));
 
     // A restored document goes on: nothing to reduce, the improvement works on its grids.

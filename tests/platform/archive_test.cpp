@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,18 @@ TEST(Archive, OversizedStringLengthRaisesWithoutAllocating) {
     // 0xFF, 0xFFFF, then a length of 4 GB in a 10-byte stream.
     CArchive in(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c'});
     EXPECT_THROW(in.ReadString(), CArchiveException);
+}
+
+TEST(Archive, RealNumbersThatAreNotFiniteRaise) {
+    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        CArchive floats(Store([v](CArchive& ar) { ar << static_cast<float>(v); }));
+        EXPECT_THROW(floats.ReadFloat(), CArchiveException) << v;
+        CArchive doubles(Store([v](CArchive& ar) { ar << v; }));
+        EXPECT_THROW(doubles.ReadDouble(), CArchiveException) << v;
+    }
+    CArchive finite(Store([](CArchive& ar) { ar << 2.5f << -1e300; }));
+    EXPECT_EQ(finite.ReadFloat(), 2.5f);
+    EXPECT_EQ(finite.ReadDouble(), -1e300);
 }
 
 TEST(Archive, CheckCountAgainstWhatRemains) {

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -70,6 +72,14 @@ CCurlHttpSession::CCurlHttpSession() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+const char* CCurlHttpSession::RedirectProtocols(const std::string& url) {
+    constexpr std::string_view kSecure = "https:";
+    const bool secure = url.size() >= kSecure.size() && std::equal(kSecure.begin(), kSecure.end(), url.begin(), [](char a, char b) {
+                            return a == std::tolower(static_cast<unsigned char>(b));
+                        });
+    return secure ? "https" : "http,https";
+}
+
 HttpResponse CCurlHttpSession::Get(const HttpRequest& request) {
     HttpResponse response;
     if (!IsHttpAddress(request.url)) {
@@ -102,7 +112,7 @@ HttpResponse CCurlHttpSession::Get(const HttpRequest& request) {
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(request.url));
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

@@ -10,4 +10,8 @@ public:
 
     // How long one wait for network activity may last before the pump is called again.
     static constexpr int kPumpIntervalMs = 50;
+
+    // The schemes that a redirect from url may go to, in libcurl's spelling: an https address
+    // never leaves https, so nothing of it goes out in clear.
+    static const char* RedirectProtocols(const std::string& url);
 };

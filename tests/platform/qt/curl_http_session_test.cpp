@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,6 +88,39 @@ TEST_F(CurlHttpSessionTest, FollowsRedirectsButOnlyToHttp) {
     const HttpResponse toFile = session.Get(Request("/to-file"));
     EXPECT_FALSE(toFile.Ok());
     EXPECT_TRUE(toFile.body.empty());
+}
+
+TEST(CurlRedirectProtocols, AnHttpsAddressIsRedirectedOnlyToHttps) {
+    const struct {
+        const char* url;
+        std::string protocols;
+    } cases[] = {
+        {"https://127.0.0.1/page", "https"},
+        {"HTTPS://127.0.0.1/page", "https"},
+        {"Https://127.0.0.1/page", "https"},
+        {"http://127.0.0.1/page", "http,https"},
+        {"HTTP://127.0.0.1/https:", "http,https"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CCurlHttpSession::RedirectProtocols(c.url), c.protocols) << c.url;
+}
+
+// Without a TLS server of ours, libcurl is shown the redirect schemes of an https address on
+// a plain redirect of our server: it must refuse to follow it.
+TEST_F(CurlHttpSessionTest, TheSchemesOfAnHttpsAddressStopARedirectToHttp) {
+    const CCurlHttpSession session;  // sets libcurl up
+    const auto follow = [this](const char* protocols) {
+        CURL* c = curl_easy_init();
+        const std::string url = m_server.Url("/old");
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+        const CURLcode code = curl_easy_perform(c);
+        curl_easy_cleanup(c);
+        return code;
+    };
+    EXPECT_EQ(follow(CCurlHttpSession::RedirectProtocols("https://127.0.0.1/old")), CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_EQ(follow(CCurlHttpSession::RedirectProtocols(m_server.Url("/old"))), CURLE_OK);
 }
 
 TEST_F(CurlHttpSessionTest, AnErrorStatusIsStillAnAnswer) {
