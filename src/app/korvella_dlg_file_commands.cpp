@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "app/korvella_dlg.h"
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "model/save_file.h"
 #include "model/system_document.h"
 #include "platform/archive.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/korvella_app.h"
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "platform/file.h"
 #include "platform/http_session.h"
 #include "platform/message_box.h"

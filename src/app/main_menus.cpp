@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "app/main_texts.h"
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 
 namespace {
 

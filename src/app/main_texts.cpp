@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/main_menus.h"
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "ui/localised_dialog.h"
 
 const MainCaption kMainCaptions[] = {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 
 // The words of the main dialog: section "KRVA", in English and French.
 struct MainCaption {

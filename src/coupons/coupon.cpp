@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "model/team_names.h"
 #include "ui/bitmaps.h"
 

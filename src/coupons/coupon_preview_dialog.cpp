@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "base/print_settings.h"
+#include "base/registry_settings.h"
 #include "coupons/coupon.h"
 #include "coupons/coupon_layouts.h"
 #include "coupons/preview_control.h"
 #include "coupons/print_dialog.h"
-#include "infra/print_settings.h"
-#include "infra/registry_settings.h"
 #include "infra/text_exports.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"

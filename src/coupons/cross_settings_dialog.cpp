@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "infra/print_settings.h"
+#include "base/print_settings.h"
 #include "platform/message_box.h"
 
 CDialogPrintCrossSettings::CDialogPrintCrossSettings(QWidget* parent, CPrintSettings* settings)

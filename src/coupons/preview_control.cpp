@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "base/display_scales.h"
 #include "coupons/coupon.h"
 #include "coupons/coupon_layouts.h"
-#include "infra/display_scales.h"
 
 CDrawingSurfaceProxy::CDrawingSurfaceProxy() = default;
 

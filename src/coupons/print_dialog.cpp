@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/print_settings.h"
 #include "coupons/cross_settings_dialog.h"
-#include "infra/print_settings.h"
 #include "platform/message_box.h"
 
 namespace {

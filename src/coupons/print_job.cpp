@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "infra/display_scales.h"
-#include "infra/print_settings.h"
+#include "base/display_scales.h"
+#include "base/print_settings.h"
 #include "platform/message_box.h"
 #include "ui/drawing_surface.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "platform/message_box.h"
 
 namespace {

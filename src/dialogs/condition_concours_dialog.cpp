@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/display_scales.h"
 #include "dialogs/estimator_dialog.h"
-#include "infra/display_scales.h"
 #include "infra/lotofoot_client.h"
 #include "infra/text_exports.h"
 #include "model/grid_factory.h"

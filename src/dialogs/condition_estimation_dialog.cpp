@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/display_scales.h"
 #include "dialogs/estimator_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
-#include "infra/display_scales.h"
 #include "infra/lotofoot_client.h"
 #include "infra/text_exports.h"
 #include "model/grid_info.h"

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/display_scales.h"
 #include "dialogs/grid_editor_dialog.h"
-#include "infra/display_scales.h"
 #include "infra/text_exports.h"
 #include "model/system_document.h"
 #include "platform/message_box.h"

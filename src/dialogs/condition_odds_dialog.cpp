@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "base/display_scales.h"
+#include "base/import_export.h"
 #include "dialogs/match_rows_layout.h"
-#include "infra/display_scales.h"
-#include "infra/import_export.h"
 #include "infra/text_exports.h"
 #include "model/grid_info.h"
 #include "model/percentage_generator.h"

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "model/grid_info.h"

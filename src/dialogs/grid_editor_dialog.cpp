@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "infra/display_scales.h"
-#include "infra/import_export.h"
+#include "base/display_scales.h"
+#include "base/import_export.h"
 #include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "platform/file.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "model/grid.h"
 #include "ui/localised_dialog.h"
 

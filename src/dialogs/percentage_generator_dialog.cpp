@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "base/import_export.h"
 #include "dialogs/match_rows_layout.h"
-#include "infra/import_export.h"
 #include "infra/text_exports.h"
 #include "platform/file.h"
 #include "platform/message_box.h"

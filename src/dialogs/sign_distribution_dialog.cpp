@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "base/display_scales.h"
+#include "infra/text_exports.h"
 #include "model/grid.h"
 #include "model/repartition.h"
-#include "infra/display_scales.h"
-#include "infra/text_exports.h"
 #include "platform/message_box.h"
 #include "ui/match_list_panel.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "infra/text_exports.h"
 #include "model/system_document.h"
 #include "platform/cp1252.h"

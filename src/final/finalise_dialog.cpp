@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/display_scales.h"
 #include "dialogs/grid_editor_dialog.h"
 #include "dialogs/sign_distribution_dialog.h"
-#include "infra/display_scales.h"
 #include "infra/text_exports.h"
 #include "model/finalise.h"
 #include "model/grid_factory.h"

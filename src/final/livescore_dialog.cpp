@@ -10,14 +10,14 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "base/display_scales.h"
+#include "base/registry_settings.h"
 #include "coupons/coupon_layouts.h"
 #include "coupons/coupon_preview_dialog.h"
 #include "dialogs/condition_concours_dialog.h"
 #include "dialogs/estimator_dialog.h"
 #include "final/scoreboard.h"
 #include "final/test_dialog.h"
-#include "infra/display_scales.h"
-#include "infra/registry_settings.h"
 #include "infra/text_exports.h"
 #include "model/grid.h"
 #include "model/system_document.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "infra/livescore.h"
 #include "platform/clock.h"
 #include "ui/bitmaps.h"

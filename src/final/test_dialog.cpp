@@ -7,11 +7,11 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "base/display_scales.h"
 #include "dialogs/estimator_dialog.h"
 #include "final/analysis_dialog.h"
 #include "final/coupon_summary_dialogs.h"
 #include "final/tested_grids_export.h"
-#include "infra/display_scales.h"
 #include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"

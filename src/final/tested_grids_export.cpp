@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
+#include "base/registry_settings.h"
 #include "infra/lotofoot_client.h"
-#include "infra/registry_settings.h"
 #include "infra/text_exports.h"
 #include "platform/clock.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "infra/import_export.h"
-#include "infra/progress.h"
-#include "infra/registry_settings.h"
+#include "base/import_export.h"
+#include "base/progress.h"
+#include "base/registry_settings.h"
 #include "model/grid_info.h"
 #include "platform/cp1252.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "infra/import_export.h"
-#include "infra/progress.h"
-#include "infra/registry_settings.h"
+#include "base/import_export.h"
+#include "base/progress.h"
+#include "base/registry_settings.h"
 #include "model/grid.h"
 #include "model/team_names.h"
 #include "platform/cp1252.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 
 class CTeamNames;
 

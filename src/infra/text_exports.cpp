@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "infra/import_export.h"
-#include "infra/registry_settings.h"
+#include "base/import_export.h"
+#include "base/registry_settings.h"
 #include "model/condition_1x2.h"
 #include "model/condition_combi.h"
 #include "model/condition_concours.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "platform/archive.h"
 
 namespace {

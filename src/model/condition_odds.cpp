@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "infra/text_exports.h"
 #include "platform/archive.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "infra/progress.h"
+#include "base/progress.h"
 #include "model/condition.h"
 #include "model/grid_index.h"
 #include "model/reductor.h"

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 #include "model/grid.h"
 #include "model/grid_list.h"
 #include "model/repartition.h"

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 
-#include "infra/import_export.h"
-#include "infra/registry_settings.h"
-#include "infra/text_manager.h"
+#include "base/import_export.h"
+#include "base/registry_settings.h"
+#include "base/text_manager.h"
 #include "platform/archive.h"
 
 namespace {

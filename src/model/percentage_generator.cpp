@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "infra/text_exports.h"
 #include "model/grid_info.h"
 #include "platform/random.h"

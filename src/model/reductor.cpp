@@ -5,7 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "platform/archive.h"
 #include "platform/random.h"
 

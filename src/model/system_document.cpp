@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "infra/display_scales.h"
-#include "infra/registry_settings.h"
+#include "base/display_scales.h"
+#include "base/registry_settings.h"
 #include "infra/text_exports.h"
 #include "model/systems_library.h"
 #include "platform/archive.h"

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "infra/registry_settings.h"
-#include "infra/text_manager.h"
+#include "base/registry_settings.h"
+#include "base/text_manager.h"
 #include "model/grid.h"
 #include "platform/shell.h"
 #include "ui/bitmap_controls.h"

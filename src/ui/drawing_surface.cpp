@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <algorithm>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "ui/bitmaps.h"
 
 CScaledDrawing::CScaledDrawing() { CScaledDrawing::ResetTransform(); }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "infra/print_settings.h"
+#include "base/print_settings.h"
 
 // Millimetres to device pixels: (x, y) goes to (truncate((x + x0) sx), truncate((y + y0) sy)),
 // truncated toward zero.

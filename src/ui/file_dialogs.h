@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 
 class QWidget;
 

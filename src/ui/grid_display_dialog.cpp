@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "infra/display_scales.h"
-#include "infra/registry_settings.h"
+#include "base/display_scales.h"
+#include "base/registry_settings.h"
 #include "ui/grid_sign_editor.h"
 
 namespace {

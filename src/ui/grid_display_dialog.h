@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "model/grid.h"
 #include "ui/localised_dialog.h"
 

@@ -1,6 +1,6 @@
 #include "ui/grid_sign_editor.h"
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "model/grid.h"
 
 CGridSignEditor::CGridSignEditor(CGrid* grid, QWidget* parent) : CSurfaceControl(parent, 1), m_grid(grid) {

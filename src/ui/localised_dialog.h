@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 
 class QLineEdit;
 

@@ -2,7 +2,7 @@
 #include <QProgressBar>
 #include <cstdint>
 
-#include "infra/progress.h"
+#include "base/progress.h"
 #include "ui/localised_dialog.h"
 
 class QLabel;

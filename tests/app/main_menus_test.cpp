@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "platform/settings_store.h"
 
 namespace {

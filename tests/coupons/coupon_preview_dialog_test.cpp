@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "base/registry_settings.h"
+#include "base/text_manager.h"
 #include "coupon_recorder.h"
 #include "coupons/preview_control.h"
 #include "coupons/print_dialog.h"
-#include "infra/registry_settings.h"
-#include "infra/text_manager.h"
 #include "model/team_names.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/display_scales.h"
 #include "coupons/coupon_layouts.h"
-#include "infra/display_scales.h"
 #include "model/grid.h"
 #include "model/grid_list.h"
 

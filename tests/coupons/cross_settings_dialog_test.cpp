@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "infra/print_settings.h"
-#include "infra/text_manager.h"
+#include "base/print_settings.h"
+#include "base/text_manager.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <memory>
 #include <set>
 
+#include "base/print_settings.h"
+#include "base/registry_settings.h"
+#include "base/text_manager.h"
 #include "coupons/cross_settings_dialog.h"
-#include "infra/print_settings.h"
-#include "infra/registry_settings.h"
-#include "infra/text_manager.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 

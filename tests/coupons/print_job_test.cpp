@@ -6,11 +6,11 @@
 #include <deque>
 #include <memory>
 
+#include "base/print_settings.h"
+#include "base/text_manager.h"
 #include "coupon_recorder.h"
 #include "coupons/coupon_preview_dialog.h"
 #include "coupons/preview_control.h"
-#include "infra/print_settings.h"
-#include "infra/text_manager.h"
 #include "model/team_names.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/import_export.h"
 #include "dialog_fixture.h"
-#include "infra/import_export.h"
 #include "model/grid_info.h"
 #include "platform/archive.h"
 #include "platform/file.h"

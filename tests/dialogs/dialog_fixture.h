@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "infra/progress.h"
-#include "infra/text_manager.h"
+#include "base/progress.h"
+#include "base/text_manager.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"
 #include "model/grid_info.h"

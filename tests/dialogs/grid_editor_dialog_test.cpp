@@ -12,9 +12,9 @@
 #include <memory>
 #include <sstream>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
+#include "base/text_manager.h"
 #include "infra/text_exports.h"
-#include "infra/text_manager.h"
 #include "model/grid_factory.h"
 #include "model/team_names.h"
 #include "platform/file.h"

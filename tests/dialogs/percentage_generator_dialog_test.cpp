@@ -12,8 +12,8 @@
 #include <memory>
 #include <sstream>
 
-#include "infra/import_export.h"
-#include "infra/text_manager.h"
+#include "base/import_export.h"
+#include "base/text_manager.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 

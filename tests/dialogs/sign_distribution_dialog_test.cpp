@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "base/display_scales.h"
 #include "dialog_fixture.h"
-#include "infra/display_scales.h"
 #include "model/repartition.h"
 #include "model/team_names.h"
 #include "ui/match_list_panel.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "base/display_scales.h"
 #include "final/test_dialog.h"
-#include "infra/display_scales.h"
 #include "model/document_fixture.h"
 
 namespace {

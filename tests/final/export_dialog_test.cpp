@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "infra/text_exports.h"
 #include "model/document_fixture.h"
 #include "platform/cp1252.h"

@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 
 #include "dialogs/dialog_fixture.h"
-#include "final/distinct_singles.h"
 #include "dialogs/grid_editor_dialog.h"
+#include "final/distinct_singles.h"
 #include "model/team_names.h"
 #include "ui/grid_sign_editor.h"
 

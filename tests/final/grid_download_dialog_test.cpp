@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "base/progress.h"
 #include "infra/lotofoot_client.h"
-#include "infra/progress.h"
 #include "model/grid.h"
 #include "platform/cp1252.h"
 #include "platform/message_box.h"

@@ -17,19 +17,19 @@
 #include <memory>
 #include <unistd.h>
 
+#include "base/display_scales.h"
+#include "base/registry_settings.h"
 #include "dialogs/estimator_dialog.h"
 #include "final/scoreboard.h"
 #include "final/test_dialog.h"
-#include "infra/display_scales.h"
-#include "infra/registry_settings.h"
 #include "model/grid.h"
 #include "model/system_document.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/message_box.h"
-#include "platform/settings_store.h"
 #include "platform/qt/curl_http_session.h"
 #include "platform/qt/fake_web_server.h"
+#include "platform/settings_store.h"
 #include "platform/shell.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "infra/livescore.h"
 #include "model/grid.h"
 #include "platform/clock.h"

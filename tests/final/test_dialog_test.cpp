@@ -9,9 +9,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "base/display_scales.h"
+#include "base/text_manager.h"
 #include "final/coupon_summary_dialogs.h"
-#include "infra/display_scales.h"
-#include "infra/text_manager.h"
 #include "model/system_document.h"
 #include "platform/message_box.h"
 #include "ui/grid_sign_editor.h"

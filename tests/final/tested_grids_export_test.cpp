@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"
 #include "platform/cp1252.h"

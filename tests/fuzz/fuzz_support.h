@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "infra/display_scales.h"
-#include "infra/progress.h"
+#include "base/display_scales.h"
+#include "base/progress.h"
 #include "model/grid.h"
 #include "model/percentage_generator.h"
 #include "model/reductor.h"

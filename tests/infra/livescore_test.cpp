@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "infra/progress.h"
-#include "infra/registry_settings.h"
+#include "base/progress.h"
+#include "base/registry_settings.h"
 #include "model/grid.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"

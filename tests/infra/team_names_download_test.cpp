@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "infra/progress.h"
-#include "infra/registry_settings.h"
+#include "base/progress.h"
+#include "base/registry_settings.h"
 #include "model/grid.h"
 #include "model/team_names.h"
 #include "platform/cp1252.h"

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "base/display_scales.h"
+#include "base/progress.h"
 #include "condition_fixture.h"
-#include "infra/display_scales.h"
-#include "infra/progress.h"
 #include "model/grid.h"
 #include "model/reductor.h"
 #include "model/system_document.h"

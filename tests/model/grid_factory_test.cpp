@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "infra/progress.h"
+#include "base/progress.h"
 #include "model/condition.h"
 #include "model/grid_index.h"
 #include "platform/message_box.h"

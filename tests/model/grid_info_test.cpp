@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 #include "platform/archive.h"
 
 namespace {

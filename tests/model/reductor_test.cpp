@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "model/grid_factory.h"
 #include "platform/archive.h"
 #include "platform/random.h"

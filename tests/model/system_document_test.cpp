@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
+#include "base/registry_settings.h"
 #include "document_fixture.h"
-#include "infra/registry_settings.h"
 #include "model/grid_factory.h"
 #include "platform/file.h"
 #include "platform/random.h"

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 #include "model/grid_factory.h"
 #include "platform/archive.h"
 #include "platform/message_box.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "ui/bitmaps.h"
 
 namespace {

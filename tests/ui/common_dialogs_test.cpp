@@ -8,8 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "infra/registry_settings.h"
-#include "infra/text_manager.h"
+#include "base/registry_settings.h"
+#include "base/text_manager.h"
 #include "model/grid.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"

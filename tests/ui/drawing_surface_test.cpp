@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "ui/bitmaps.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "infra/display_scales.h"
-#include "infra/registry_settings.h"
-#include "infra/text_manager.h"
+#include "base/display_scales.h"
+#include "base/registry_settings.h"
+#include "base/text_manager.h"
 #include "model/grid.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 #include "model/grid.h"
 #include "ui/bitmap_controls.h"
 

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
+#include "model/grid.h"
 #include "model/team_names.h"
 #include "ui/bitmaps.h"
 #include "ui/grid_sign_editor.h"
-#include "model/grid.h"
 
 namespace {
 

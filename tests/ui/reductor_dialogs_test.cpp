@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "infra/progress.h"
-#include "infra/text_manager.h"
+#include "base/progress.h"
+#include "base/text_manager.h"
 #include "model/grid.h"
 #include "model/grid_factory.h"
 #include "model/system_document.h"

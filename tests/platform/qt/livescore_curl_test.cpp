@@ -3,9 +3,9 @@
 
 #include <mutex>
 
+#include "base/registry_settings.h"
 #include "fake_web_server.h"
 #include "infra/livescore.h"
-#include "infra/registry_settings.h"
 #include "model/grid.h"
 #include "platform/cp1252.h"
 #include "platform/qt/curl_http_session.h"

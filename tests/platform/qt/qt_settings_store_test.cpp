@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 
 TEST(QtSettingsStore, TypesSurviveAReopen) {
     QTemporaryDir dir;

@@ -1,8 +1,8 @@
 // The team-name download end to end: the real libcurl session against pages of ours.
 #include <gtest/gtest.h>
 
+#include "base/registry_settings.h"
 #include "fake_web_server.h"
-#include "infra/registry_settings.h"
 #include "infra/team_names_download.h"
 #include "model/grid.h"
 #include "model/team_names.h"

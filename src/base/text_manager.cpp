@@ -1,6 +1,6 @@
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 #include "platform/file.h"
 
 class CRegistrySettings;

@@ -1,4 +1,4 @@
-#include "infra/progress.h"
+#include "base/progress.h"
 
 namespace {
 ProgressFactory& Factory() {

@@ -1,6 +1,6 @@
-#include "infra/display_scales.h"
+#include "base/display_scales.h"
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 
 double scaleX = kReferenceScale;
 double scaleY = kReferenceScale;

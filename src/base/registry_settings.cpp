@@ -1,4 +1,4 @@
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 
 #include <algorithm>
 #include <cctype>

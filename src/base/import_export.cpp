@@ -1,4 +1,4 @@
-#include "infra/import_export.h"
+#include "base/import_export.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <system_error>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "infra/text_exports.h"
 #include "platform/cp1252.h"
 #include "platform/message_box.h"

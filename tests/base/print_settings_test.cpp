@@ -1,8 +1,8 @@
-#include "infra/print_settings.h"
+#include "base/print_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "platform/settings_store.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "infra/import_export.h"
+#include "base/import_export.h"
 #include "platform/random.h"
 
 namespace {

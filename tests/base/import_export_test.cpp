@@ -1,4 +1,4 @@
-#include "infra/import_export.h"
+#include "base/import_export.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 

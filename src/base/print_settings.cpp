@@ -1,6 +1,6 @@
-#include "infra/print_settings.h"
+#include "base/print_settings.h"
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "infra/text_manager.h"
+#include "base/text_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "infra/registry_settings.h"
+#include "base/registry_settings.h"
 #include "platform/settings_store.h"
 
 namespace {
