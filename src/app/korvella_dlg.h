@@ -219,7 +219,7 @@ private:
     void StepCoverage(int step);
     void RunUnderReductionProgress(const std::function<void()>& work);
     void ExportText(const std::string& typeText, const std::string& fileName,
-                    void (CSystemDocument::*write)(CFile&));
+                    void (*write)(CFile&, CSystemDocument&));
 
     CKorvellaTexts m_texts;
     std::unique_ptr<CSystemDocument> m_document;

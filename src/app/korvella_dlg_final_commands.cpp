@@ -407,7 +407,7 @@ void CKorvellaDlg::OnWinningsDistribution() {
 }
 
 void CKorvellaDlg::ExportText(const std::string& typeText, const std::string& fileName,
-                              void (CSystemDocument::*write)(CFile&)) {
+                              void (*write)(CFile&, CSystemDocument&)) {
     if (GetPlayedCount() < 1) {
         Message(GetText("WARNING_NO_GRID_TO_EXPORT"), MB_ICONWARNING);
         return;
@@ -418,7 +418,7 @@ void CKorvellaDlg::ExportText(const std::string& typeText, const std::string& fi
     try {
         CDiskFile file;
         file.OpenOrThrow(path, CDiskFile::modeCreate);
-        (m_document.get()->*write)(file);
+        write(file, *m_document);
         file.Close();
     } catch (const CFileException& e) {
         Message(cp1252::Left(e.what(), 255), MB_ICONERROR);
@@ -426,11 +426,11 @@ void CKorvellaDlg::ExportText(const std::string& typeText, const std::string& fi
 }
 
 void CKorvellaDlg::OnExportCsv() {
-    ExportText("Korvella (ASCII, CSV)", "grilles.txt", &CSystemDocument::ExportGridsCsv);
+    ExportText("Korvella (ASCII, CSV)", "grilles.txt", &ExportGridsCsv);
 }
 
 void CKorvellaDlg::OnExportCoupons() {
-    ExportText("Korvella (ASCII, bulletins)", "bulletins.txt", &CSystemDocument::ExportCouponsText);
+    ExportText("Korvella (ASCII, bulletins)", "bulletins.txt", &ExportCouponsText);
 }
 
 void CKorvellaDlg::OnExportAdvanced() {

@@ -8,8 +8,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/format.h"
 #include "base/registry_settings.h"
-#include "infra/text_exports.h"
 #include "platform/cp1252.h"
 #include "platform/message_box.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 
+#include "base/format.h"
 #include "model/grid_list.h"
 
 class CFile;
@@ -25,29 +24,6 @@ class CSystemDocument;
 // coupons with the team names, and the full prediction report. Texts are built in UTF-8
 // and written through WriteLine, so the files are code page 1252 with CR LF; every width
 // and cut counts code page 1252 characters, so accented names stay aligned.
-
-// One argument of FormatText: an integer, a real or a text.
-class CFormatArg {
-public:
-    CFormatArg(int v) : m_kind(Kind::Integer), m_integer(v) {}
-    CFormatArg(int64_t v) : m_kind(Kind::Integer), m_integer(v) {}
-    CFormatArg(uint32_t v) : m_kind(Kind::Integer), m_integer(v) {}
-    CFormatArg(double v) : m_kind(Kind::Real), m_real(v) {}
-    CFormatArg(const char* v) : m_kind(Kind::Text), m_text(v) {}
-    CFormatArg(std::string_view v) : m_kind(Kind::Text), m_text(v) {}
-    CFormatArg(const std::string& v) : m_kind(Kind::Text), m_text(v) {}
-
-    enum class Kind { Integer, Real, Text };
-    Kind m_kind;
-    int64_t m_integer = 0;
-    double m_real = 0;
-    std::string_view m_text;
-};
-
-// printf's rules for %i %d %u %f %s %% with the flags "-" and "0", a width and a precision,
-// but reals always with a point whatever the locale, and widths and precisions of texts
-// counted in code page 1252 characters. A missing or mismatched argument prints nothing.
-std::string FormatText(std::string_view format, std::initializer_list<CFormatArg> args);
 
 // For each grid, the letter of every match followed by ",": "1,N,2,".
 void WritePackedGridsCsv(CFile& file, const CPackedGridList& grids, int32_t count);
@@ -93,6 +69,12 @@ void WriteGeneralInformation(CFile& file, double cost, const CReductorEngine& en
 void WriteEstimationDistribution(CFile& file, const CGridInfo& record, int64_t playedSingles);
 // The same for the document's draw and final grids.
 void WriteEstimationDistribution(CFile& file, CSystemDocument& doc);
+
+// The final grids (the multiple grids when there are any, else the reduced grids) as
+// comma-separated lines, and as coupons of 8 grids with the record's team names and the
+// stake table. Raise CFileException when writing fails.
+void ExportGridsCsv(CFile& file, CSystemDocument& doc);
+void ExportCouponsText(CFile& file, CSystemDocument& doc);
 
 // The full prediction report of the document, with the sections whose switches are on;
 // gridsMode 0 lists no grid, 1 lists them as comma-separated lines, 2 as coupons. A

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/format.h"
 #include "base/import_export.h"
-#include "infra/text_exports.h"
 #include "platform/archive.h"
 
 namespace {

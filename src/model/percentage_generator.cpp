@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "base/format.h"
 #include "base/import_export.h"
-#include "infra/text_exports.h"
 #include "model/grid_info.h"
 #include "platform/random.h"
 

@@ -5,7 +5,6 @@
 
 #include "base/display_scales.h"
 #include "base/registry_settings.h"
-#include "infra/text_exports.h"
 #include "model/systems_library.h"
 #include "platform/archive.h"
 #include "platform/random.h"
@@ -234,22 +233,6 @@ int64_t CSystemDocument::CountPlayedSingles() const {
     // The reduced stage holds every single grid of the system, also after a library
     // reduction into multiple grids, so its count is what is played.
     return m_reduced.GetCount();
-}
-
-void CSystemDocument::ExportGridsCsv(CFile& file) {
-    if (m_multipleGrids.GetCount() > 0)
-        WriteGridsCsv(file, m_multipleGrids, m_multipleGrids.GetCount(), "");
-    else
-        WritePackedGridsCsv(file, m_reduced, m_reduced.size());
-}
-
-void CSystemDocument::ExportCouponsText(CFile& file) {
-    const CTeamNames& names = m_gridInfo.GetTeamNames();
-    if (m_multipleGrids.GetCount() > 0)
-        WriteCouponsText(file, names, kGridsPerCoupon, m_multipleGrids, m_multipleGrids.GetCount(),
-                         &m_couponStakeTable);
-    else
-        WriteCouponsText(file, names, kGridsPerCoupon, m_reduced, m_reduced.size(), &m_couponStakeTable);
 }
 
 // ---- Invalidation ----

@@ -148,12 +148,6 @@ public:
     int64_t CountPlayedSingles() const;
     double GetSystemCost() const { return static_cast<double>(CountPlayedSingles()) * GetGridPrice(); }
 
-    // The final grids (the multiple grids when there are any, else the reduced grids) as
-    // comma-separated lines, and as coupons of 8 grids with the record's team names and the
-    // stake table. Raise CFileException when writing fails.
-    void ExportGridsCsv(CFile& file);
-    void ExportCouponsText(CFile& file);
-
     // ---- Invalidation ----
     // After an edit of the generator grid or a change of the number of matches.
     void InvalidateGenerator();

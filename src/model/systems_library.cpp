@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "base/format.h"
 #include "base/text_manager.h"
-#include "infra/text_exports.h"
 #include "model/grid_factory.h"
 #include "platform/archive.h"
 #include "platform/message_box.h"

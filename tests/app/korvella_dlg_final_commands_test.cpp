@@ -378,7 +378,7 @@ TEST_F(KorvellaFinalCommandsTest, TextExports) {
     dlg->RunCommand(32809);
     EXPECT_TRUE(box.shown.empty());
     CMemFile expected;
-    Doc().ExportGridsCsv(expected);
+    ExportGridsCsv(expected, Doc());
     std::ifstream in(path, std::ios::binary);
     std::stringstream written;
     written << in.rdbuf();

@@ -59,27 +59,6 @@ protected:
     }
 };
 
-TEST_F(TextExportsTest, FormatsLikePrintfWithAPointAndCodePageWidths) {
-    struct Case {
-        const char* format;
-        std::initializer_list<CFormatArg> args;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"%2i|%3i|%i", {7, -4, 123456}, " 7| -4|123456"},
-        {"%02i|%02i|%02i", {7, 30, -1}, "07|30|-1"},
-        {"%u", {-1}, "4294967295"},
-        {"%.1f|%.2f|%3.2f|%.0f", {2.25, 0.005, 1.5, 1234.5}, "2.2|0.01|1.50|1234"},
-        {"%f", {1.0}, "1.000000"},
-        {"%13s|%-13s|", {"Nîmes", "Nîmes"}, "        Nîmes|Nîmes        |"},
-        {"%13.13s|%-13.13s|", {"Olympique Lyonnais", "Saint-Étienne-Nord"}, "Olympique Lyo|Saint-Étienne|"},
-        {"100%%", {}, "100%"},
-        // A missing or mismatched argument prints nothing rather than reading garbage.
-        {"[%i][%s]", {"text"}, "[][]"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.expected) << c.format;
-}
-
 TEST_F(TextExportsTest, CsvOfSingleAndMultipleGridsWithTheDrawLetterX) {
     SetNbMatch(3);
     SetDrawString(kLetterX);
@@ -485,14 +464,40 @@ TEST_F(FullPredictionTest, TheDocumentExportsItsReducedSingleGridsWithoutMultipl
     const bool twoFirst = doc->GetReducedList()[0]->GetSign(6) == SIGN_2;
 
     CMemFile csv;
-    doc->ExportGridsCsv(csv);
+    ExportGridsCsv(csv, *doc);
     const std::string one = "1,1,1,1,1,1,1,\r\n", two = "1,1,1,1,1,1,2,\r\n";
     EXPECT_EQ(csv.GetBytes(), twoFirst ? two + one : one + two);
 
     CMemFile coupons;
-    doc->ExportCouponsText(coupons);
+    ExportCouponsText(coupons, *doc);
     EXPECT_NE(coupons.GetBytes().find(" 7-             -              " + std::string(twoFirst ? "--2 1-- " : "1-- --2 ")),
               std::string::npos);
+}
+
+TEST_F(FullPredictionTest, ExportsWriteTheMultipleGridsOrElseTheReducedGrids) {
+    SetNbMatch(3);
+    CSystemDocument three;
+    doctest::SetLetters(three, "D12");
+    three.GetGridInfo().GetTeamNames().SetHomeName(0, "Lens");
+    three.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
+    SetRecomposeMultipleGrids(false);
+    SetMultipleReducedGrids(0);
+    three.Reduce();
+    ASSERT_EQ(three.GetReducedCount(), 2);
+    CMemFile singles;
+    ExportGridsCsv(singles, three);
+    EXPECT_EQ(singles.GetBytes(), "1,1,2,\r\nN,1,2,\r\n");
+
+    ASSERT_EQ(three.RecomposeReducedGrids(), 1);
+    CMemFile multiple;
+    ExportGridsCsv(multiple, three);
+    EXPECT_EQ(multiple.GetBytes(), "1N-,1--,--2,\r\n");
+
+    CMemFile coupons;
+    ExportCouponsText(coupons, three);
+    EXPECT_EQ(coupons.GetBytes().rfind("Bulletins export", 0), 0u);
+    EXPECT_NE(coupons.GetBytes().find("Lens"), std::string::npos);
+    EXPECT_NE(coupons.GetBytes().find("1N-"), std::string::npos);
 }
 
 }  // namespace

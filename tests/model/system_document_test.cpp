@@ -452,32 +452,6 @@ TEST_F(SystemDocumentTest, PlayedSinglesWithoutMultipleGridsAreTheReducedGrids) 
     EXPECT_EQ(doc.CountPlayedSingles(), 8);
 }
 
-TEST_F(SystemDocumentTest, ExportsWriteTheMultipleGridsOrElseTheReducedGrids) {
-    SetNbMatch(3);
-    CSystemDocument three;
-    SetLetters(three, "D12");
-    three.GetGridInfo().GetTeamNames().SetHomeName(0, "Lens");
-    three.GetEngine().SetMode(CReductorEngine::MODE_COVERAGE);
-    SetRecomposeMultipleGrids(false);
-    SetMultipleReducedGrids(0);
-    three.Reduce();
-    ASSERT_EQ(three.GetReducedCount(), 2);
-    CMemFile singles;
-    three.ExportGridsCsv(singles);
-    EXPECT_EQ(singles.GetBytes(), "1,1,2,\r\nN,1,2,\r\n");
-
-    ASSERT_EQ(three.RecomposeReducedGrids(), 1);
-    CMemFile multiple;
-    three.ExportGridsCsv(multiple);
-    EXPECT_EQ(multiple.GetBytes(), "1N-,1--,--2,\r\n");
-
-    CMemFile coupons;
-    three.ExportCouponsText(coupons);
-    EXPECT_EQ(coupons.GetBytes().rfind("Bulletins export", 0), 0u);
-    EXPECT_NE(coupons.GetBytes().find("Lens"), std::string::npos);
-    EXPECT_NE(coupons.GetBytes().find("1N-"), std::string::npos);
-}
-
 TEST_F(SystemDocumentTest, AddRandomSignChangesOnlyMatchesWithFewerSigns) {
     SRand(7);
     SetLetters(doc, "DDDDDDDTTTTTTTT");
