@@ -4,7 +4,7 @@
 
 bool CKorvellaApp::InitInstance() {
     CKorvellaDlg dlg(nullptr);
-    dlg.SetApplication(this);
+    dlg.SetCommandLine(m_commandLine);
     m_mainWindow = &dlg;
     dlg.exec();
     m_mainWindow = nullptr;

@@ -21,7 +21,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/korvella_app.h"
 #include "app/main_menus.h"
 #include "base/display_scales.h"
 #include "base/import_export.h"
@@ -629,9 +628,8 @@ void CKorvellaDlg::OnInitDialog() {
     ApplyTexts();
     m_fileName = GetText("DEFAULT_FILE_NAME");
 
-    const std::string commandLine = m_app ? m_app->GetCommandLine() : std::string();
-    if (!commandLine.empty()) {
-        LoadFile(PathFromCommandLine(commandLine));
+    if (!m_commandLine.empty()) {
+        LoadFile(PathFromCommandLine(m_commandLine));
     } else if (GetDownloadMatchAtStartup()) {
         m_modified = false;
         OnDownloadGrid();

@@ -18,7 +18,6 @@ class CReductorEngine;
 class CSystemDocument;
 class CTeamNames;
 class CGridSignEditor;
-class CKorvellaApp;
 class CMainMenu;
 class CMouseForwarder;
 class CRegistrySettings;
@@ -52,7 +51,7 @@ public:
     void RegisterTexts();
     void ApplyTexts() override;
 
-    void SetApplication(CKorvellaApp* app) { m_app = app; }
+    void SetCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
 
     // Runs the command of a control or a menu entry; false when the id has no command.
     bool RunCommand(int id);
@@ -237,7 +236,7 @@ private:
     QComboBox* m_matchCount = nullptr;
     QTreeWidget* m_systemsList = nullptr;
     CMouseForwarder* m_forwarder = nullptr;
-    CKorvellaApp* m_app = nullptr;
+    std::string m_commandLine;
 
     int32_t m_wanted = 0;
     bool m_expertMode = false;

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/main_texts.h"
+#include "app/maker_site.h"
 #include "base/registry_settings.h"
 
 namespace {

@@ -63,13 +63,6 @@ const MainCaption kMainCaptions[] = {
 };
 const int kMainCaptionCount = static_cast<int>(sizeof kMainCaptions / sizeof kMainCaptions[0]);
 
-std::string GetMakerSiteName() { return GetProgramSettings().GetString("MakerSiteName", "korvella.example"); }
-
-std::string GetMakerUrl(const char* valueName) {
-    const RegistryValueInfo* info = FindRegistryValue(valueName);
-    return GetProgramSettings().GetString(valueName, info && info->textDefault ? info->textDefault : "");
-}
-
 void CKorvellaTexts::FillTexts() {
     for (const MainCaption& c : kMainCaptions) AddText(c.key, c.english, c.french);
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/maker_site.h"
 #include "base/text_manager.h"
 
 // The words of the main dialog: section "KRVA", in English and French.
@@ -14,11 +15,6 @@ struct MainCaption {
 // In the order in which they are applied.
 extern const MainCaption kMainCaptions[];
 extern const int kMainCaptionCount;
-
-// Addresses and the maker's site name are settings of ours (registry values in the
-// program's key), so a build never hard-wires a host.
-std::string GetMakerSiteName();
-std::string GetMakerUrl(const char* valueName);  // "UrlHome", "UrlHomeFr", ...
 
 class QWidget;
 class CMainMenu;

@@ -72,7 +72,7 @@ protected:
     CKorvellaDlg& Open(const std::string& commandLine = {}) {
         app = std::make_unique<CKorvellaApp>(commandLine);
         dlg = std::make_unique<CKorvellaDlg>();
-        dlg->SetApplication(app.get());
+        dlg->SetCommandLine(app->GetCommandLine());
         dlg->InitDialog();
         return *dlg;
     }
