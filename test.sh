@@ -19,7 +19,7 @@ ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
 step "core tests under the sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELLA_SANITIZE=ON >/dev/null
-cmake --build build-asan --parallel "$jobs" --target tests_platform tests_model tests_infra
+cmake --build build-asan --parallel "$jobs" --target tests_platform tests_base tests_model tests_infra
 ctest --test-dir build-asan -L core --output-on-failure --parallel "$jobs" --timeout 600
 
 step "fuzz targets"
