@@ -111,53 +111,46 @@ CDialogGridCustomView::CDialogGridCustomView(QWidget* parent) : CLocalisedDialog
 
 CDialogGridCustomView::~CDialogGridCustomView() = default;
 
+namespace {
+
+using D = CDialogGridCustomView;
+
+const CControlText kControlTexts[] = {
+    {D::IDC_STATIC_GRID_PREVIEW, "IDC_STATIC_GRID_PREVIEW", "Grid preview", "Aperçu de la grille"},
+    {D::IDC_GROUP_DISPLAY_GRID, "IDC_GROUP_DISPLAY_GRID", "Grid display settings",
+     "Paramètres de l'affichage de la grille"},
+    {D::IDC_STATIC_WIDTH, "IDC_STATIC_WIDTH", "Width in pixels", "Largeur en pixels"},
+    {D::IDC_STATIC_HEIGHT, "IDC_STATIC_HEIGHT", "Height in pixels", "Hauteur en pixels"},
+    {D::IDC_BUTTON_UPDATE_VIEW, "IDC_BUTTON_UPDATE_VIEW", "Update the grid preview",
+     "Mettre a jour l'aperçu de la grille"},
+    {D::IDC_BUTTON_COMPUTE, "IDC_BUTTON_COMPUTE", "Automatically compute", "Calculer automatiquement"},
+    {D::IDC_BUTTON_DEFAULT_VALUE, "IDC_BUTTON_DEFAULT_VALUE", "Default values", "Valeurs par défaut"},
+    {D::IDC_GROUP_SETTINGS, "IDC_GROUP_SETTINGS", "Grid settings", "Caractéristiques de la grille"},
+    {D::IDC_STATIC_NB_MATCHES_IN_GRID, "IDC_STATIC_NB_MATCHES_IN_GRID", "Number of match in a grid",
+     "Nombre de matches dans la grille"},
+    {D::IDC_STATIC_DRAW_CHAR, "IDC_STATIC_DRAW_CHAR", "Character to use for draw", "Lettre correspondant au match nul"},
+    {D::IDC_GROUP_PRINT_OPTION, "IDC_GROUP_PRINT_OPTION", "Print configuration for the grid",
+     "Configuration impression de la grille"},
+    {D::IDC_CHECK_DISALLOW_PRINT_CONFIGURATION, "IDC_CHECK_DISALLOW_PRINT_CONFIGURATION",
+     "Disable print configuration edition", "Figer la configuration d'impression actuelle"},
+    {D::IDC_STATIC_PRINT_CONFIG_HELP, "IDC_STATIC_PRINT_CONFIG_HELP", "(prevent the parameters to be edited by mistake)",
+     "(empêche de modifier par erreur les paramètres)"},
+    {D::IDC_CHECK_DOWNLOAD_MATCH_AT_STARTUP, "IDC_CHECK_DOWNLOAD_MATCH_AT_STARTUP", "Download match list at start-up",
+     "Télécharger la liste des grilles au démarrage"},
+    {D::IDC_CANCEL, "IDCANCEL", "Cancel", "Annuler"},
+    {D::IDC_OK, "IDOK", "OK", "Valider"},
+};
+
+}  // namespace
+
 void CDialogGridCustomView::FillTexts() {
     AddText("DIALOG_TITLE", "Customization of grid display settings", "Paramètres d'affichage de la grille");
-    AddText("IDC_STATIC_GRID_PREVIEW", "Grid preview", "Aperçu de la grille");
-    AddText("IDC_GROUP_DISPLAY_GRID", "Grid display settings", "Paramètres de l'affichage de la grille");
-    AddText("IDC_STATIC_WIDTH", "Width in pixels", "Largeur en pixels");
-    AddText("IDC_STATIC_HEIGHT", "Height in pixels", "Hauteur en pixels");
-    AddText("IDC_BUTTON_UPDATE_VIEW", "Update the grid preview", "Mettre a jour l'aperçu de la grille");
-    AddText("IDC_BUTTON_COMPUTE", "Automatically compute", "Calculer automatiquement");
-    AddText("IDC_BUTTON_DEFAULT_VALUE", "Default values", "Valeurs par défaut");
-    AddText("IDC_GROUP_SETTINGS", "Grid settings", "Caractéristiques de la grille");
-    AddText("IDC_STATIC_NB_MATCHES_IN_GRID", "Number of match in a grid", "Nombre de matches dans la grille");
-    AddText("IDC_STATIC_DRAW_CHAR", "Character to use for draw", "Lettre correspondant au match nul");
-    AddText("IDC_GROUP_PRINT_OPTION", "Print configuration for the grid", "Configuration impression de la grille");
-    AddText("IDC_CHECK_DISALLOW_PRINT_CONFIGURATION", "Disable print configuration edition",
-            "Figer la configuration d'impression actuelle");
-    AddText("IDC_STATIC_PRINT_CONFIG_HELP", "(prevent the parameters to be edited by mistake)",
-            "(empêche de modifier par erreur les paramètres)");
-    AddText("IDC_CHECK_DOWNLOAD_MATCH_AT_STARTUP", "Download match list at start-up",
-            "Télécharger la liste des grilles au démarrage");
-    AddText("IDCANCEL", "Cancel", "Annuler");
-    AddText("IDOK", "OK", "Valider");
+    AddControlTexts(kControlTexts);
 }
 
 void CDialogGridCustomView::ApplyTexts() {
     ApplyTitle();
-    static const struct {
-        int id;
-        const char* key;
-    } items[] = {
-        {IDC_STATIC_GRID_PREVIEW, "IDC_STATIC_GRID_PREVIEW"},
-        {IDC_GROUP_DISPLAY_GRID, "IDC_GROUP_DISPLAY_GRID"},
-        {IDC_STATIC_WIDTH, "IDC_STATIC_WIDTH"},
-        {IDC_STATIC_HEIGHT, "IDC_STATIC_HEIGHT"},
-        {IDC_BUTTON_UPDATE_VIEW, "IDC_BUTTON_UPDATE_VIEW"},
-        {IDC_BUTTON_COMPUTE, "IDC_BUTTON_COMPUTE"},
-        {IDC_BUTTON_DEFAULT_VALUE, "IDC_BUTTON_DEFAULT_VALUE"},
-        {IDC_GROUP_SETTINGS, "IDC_GROUP_SETTINGS"},
-        {IDC_STATIC_NB_MATCHES_IN_GRID, "IDC_STATIC_NB_MATCHES_IN_GRID"},
-        {IDC_STATIC_DRAW_CHAR, "IDC_STATIC_DRAW_CHAR"},
-        {IDC_GROUP_PRINT_OPTION, "IDC_GROUP_PRINT_OPTION"},
-        {IDC_CHECK_DISALLOW_PRINT_CONFIGURATION, "IDC_CHECK_DISALLOW_PRINT_CONFIGURATION"},
-        {IDC_STATIC_PRINT_CONFIG_HELP, "IDC_STATIC_PRINT_CONFIG_HELP"},
-        {IDC_CHECK_DOWNLOAD_MATCH_AT_STARTUP, "IDC_CHECK_DOWNLOAD_MATCH_AT_STARTUP"},
-        {IDC_CANCEL, "IDCANCEL"},
-        {IDC_OK, "IDOK"},
-    };
-    for (const auto& item : items) ApplyItemText(item.id, item.key);
+    ApplyControlTexts(kControlTexts);
 }
 
 void CDialogGridCustomView::OnInitDialog() {

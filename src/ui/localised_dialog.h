@@ -4,12 +4,23 @@
 #include <QRect>
 #include <QString>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "base/text_manager.h"
 
 class QLineEdit;
+
+// A control whose caption is a plain text of the table, by its key in both languages: one
+// list of them both registers and applies the captions, so a control cannot be named in one
+// and missed in the other.
+struct CControlText {
+    int id;
+    const char* key;
+    const char* english;
+    const char* french;
+};
 
 // Places in dialog-template units turned into pixels from the dialog font's average
 // character size: x units are quarters of the average width, y units eighths of the height.
@@ -96,6 +107,14 @@ protected:
     // The caption from DIALOG_TITLE, and one control's text from its key.
     void ApplyTitle();
     void ApplyItemText(int id, const std::string& key) { SetItemText(id, GetText(key)); }
+
+    // One list registers the captions in both languages and applies them.
+    void AddControlTexts(std::span<const CControlText> texts) const {
+        for (const CControlText& t : texts) AddText(t.key, t.english, t.french);
+    }
+    void ApplyControlTexts(std::span<const CControlText> texts) {
+        for (const CControlText& t : texts) ApplyItemText(t.id, t.key);
+    }
 
     // A control of the dialog template, placed in dialog units.
     template <class T, class... Args>

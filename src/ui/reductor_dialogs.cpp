@@ -107,30 +107,40 @@ CDialogCustomizeReductor::CDialogCustomizeReductor(CSystemDocument* document, QW
     FillTexts();
 }
 
+namespace {
+
+using R = CDialogCustomizeReductor;
+
+const CControlText kCustomizeTexts[] = {
+    {R::IDC_GROUP_REDUCED_GRID, "IDC_GROUP_REDUCED_GRID", "Reduced grids selection", "Sélection des grilles réduites"},
+    {R::IDC_RADIO_NO_SUPERSET, "IDC_RADIO_NO_SUPERSET", "Reduced grids strictly respect conditions",
+     "les grilles réduites doivent respecter les conditions"},
+    {R::IDC_RADIO_SUPERSET, "IDC_RADIO_SUPERSET", "Reduced grids can be neighbours of conditions",
+     "les grilles réduites peuvent utiliser des grilles voisines aux conditions"},
+    {R::IDC_GROUP_ENGINE, "IDC_GROUP_ENGINE", "Engine parameters", "Paramètres du moteur"},
+    {R::IDC_STATIC_NB_MAX_ITERATIONS, "IDC_STATIC_NB_MAX_ITERATIONS", "Maximum total number of iterations:",
+     "Nombre d'itérations maximum total:"},
+    {R::IDC_STATIC_NB_MAX_ITERATIONS_PER_LEVEL, "IDC_STATIC_NB_MAX_ITERATIONS_PER_LEVEL",
+     "Maximum number of iterations per level", "Nombre d'itérations maximum par palier:"},
+    {R::IDC_BUTTON_REDUCTION_SPEED, "IDC_BUTTON_REDUCTION_SPEED", "Quick", "Rapide"},
+    {R::IDC_BUTTON_REDUCTION_NORMAL, "IDC_BUTTON_REDUCTION_NORMAL", "Normal", "Normal"},
+    {R::IDC_BUTTON_REDUCTION_OPTIMIZED, "IDC_BUTTON_REDUCTION_OPTIMIZED", "Optimized", "Optimisé"},
+    {R::IDC_BUTTON_REDUCTION_RECORD, "IDC_BUTTON_REDUCTION_RECORD", "Record", "Record"},
+    {R::IDC_STATIC_ITERATION_EXPLANATION, "IDC_STATIC_ITERATION_EXPLANATION", "",
+     "Une itération correspond à une tentative d'amélioration de la réduction.Plus le nombre "
+     "d'itération est élevé, plus la réduction sera optimisée, mais aussi plus elle prendra de "
+     "temps.\nUn palier correspond à une amélioration d'une grille de la réduction."},
+    {R::IDC_CHECK_RECOMPOSE_MULTIPLE_GRIDS, "IDC_CHECK_RECOMPOSE_MULTIPLE_GRIDS",
+     "Recompose multiple grids after reduction", "Reconstituer automatiquement en grilles multiples après réduction"},
+    {R::IDC_CANCEL, "IDCANCEL", "Cancel", "Annuler"},
+    {R::IDC_OK, "IDOK", "OK", "Valider"},
+};
+
+}  // namespace
+
 void CDialogCustomizeReductor::FillTexts() {
     AddText("DIALOG_TITLE", "Customize the reduction engine", "Personnaliser le moteur de réduction");
-    AddText("IDC_GROUP_REDUCED_GRID", "Reduced grids selection", "Sélection des grilles réduites");
-    AddText("IDC_RADIO_NO_SUPERSET", "Reduced grids strictly respect conditions",
-            "les grilles réduites doivent respecter les conditions");
-    AddText("IDC_RADIO_SUPERSET", "Reduced grids can be neighbours of conditions",
-            "les grilles réduites peuvent utiliser des grilles voisines aux conditions");
-    AddText("IDC_GROUP_ENGINE", "Engine parameters", "Paramètres du moteur");
-    AddText("IDC_STATIC_NB_MAX_ITERATIONS", "Maximum total number of iterations:",
-            "Nombre d'itérations maximum total:");
-    AddText("IDC_STATIC_NB_MAX_ITERATIONS_PER_LEVEL", "Maximum number of iterations per level",
-            "Nombre d'itérations maximum par palier:");
-    AddText("IDC_BUTTON_REDUCTION_SPEED", "Quick", "Rapide");
-    AddText("IDC_BUTTON_REDUCTION_NORMAL", "Normal", "Normal");
-    AddText("IDC_BUTTON_REDUCTION_OPTIMIZED", "Optimized", "Optimisé");
-    AddText("IDC_BUTTON_REDUCTION_RECORD", "Record", "Record");
-    AddText("IDC_STATIC_ITERATION_EXPLANATION", "",
-            "Une itération correspond à une tentative d'amélioration de la réduction.Plus le nombre "
-            "d'itération est élevé, plus la réduction sera optimisée, mais aussi plus elle prendra de "
-            "temps.\nUn palier correspond à une amélioration d'une grille de la réduction.");
-    AddText("IDC_CHECK_RECOMPOSE_MULTIPLE_GRIDS", "Recompose multiple grids after reduction",
-            "Reconstituer automatiquement en grilles multiples après réduction");
-    AddText("IDCANCEL", "Cancel", "Annuler");
-    AddText("IDOK", "OK", "Valider");
+    AddControlTexts(kCustomizeTexts);
     AddText("WARNING_INVALIDATE_REDUCTION",
             "It is possible that your current reduced grids does not respect your conditions.\nDo you want "
             "to keep your current reduced grids?",
@@ -140,26 +150,7 @@ void CDialogCustomizeReductor::FillTexts() {
 
 void CDialogCustomizeReductor::ApplyTexts() {
     ApplyTitle();
-    static const struct {
-        int id;
-        const char* key;
-    } items[] = {
-        {IDC_GROUP_REDUCED_GRID, "IDC_GROUP_REDUCED_GRID"},
-        {IDC_RADIO_NO_SUPERSET, "IDC_RADIO_NO_SUPERSET"},
-        {IDC_RADIO_SUPERSET, "IDC_RADIO_SUPERSET"},
-        {IDC_GROUP_ENGINE, "IDC_GROUP_ENGINE"},
-        {IDC_STATIC_NB_MAX_ITERATIONS, "IDC_STATIC_NB_MAX_ITERATIONS"},
-        {IDC_STATIC_NB_MAX_ITERATIONS_PER_LEVEL, "IDC_STATIC_NB_MAX_ITERATIONS_PER_LEVEL"},
-        {IDC_BUTTON_REDUCTION_SPEED, "IDC_BUTTON_REDUCTION_SPEED"},
-        {IDC_BUTTON_REDUCTION_NORMAL, "IDC_BUTTON_REDUCTION_NORMAL"},
-        {IDC_BUTTON_REDUCTION_OPTIMIZED, "IDC_BUTTON_REDUCTION_OPTIMIZED"},
-        {IDC_BUTTON_REDUCTION_RECORD, "IDC_BUTTON_REDUCTION_RECORD"},
-        {IDC_STATIC_ITERATION_EXPLANATION, "IDC_STATIC_ITERATION_EXPLANATION"},
-        {IDC_CHECK_RECOMPOSE_MULTIPLE_GRIDS, "IDC_CHECK_RECOMPOSE_MULTIPLE_GRIDS"},
-        {IDC_CANCEL, "IDCANCEL"},
-        {IDC_OK, "IDOK"},
-    };
-    for (const auto& item : items) ApplyItemText(item.id, item.key);
+    ApplyControlTexts(kCustomizeTexts);
 }
 
 void CDialogCustomizeReductor::OnInitDialog() {
@@ -281,21 +272,36 @@ CDialogReductorEngine::~CDialogReductorEngine() {
     if (m_engine && m_engine->GetCallback() == this) m_engine->SetCallback(nullptr);
 }
 
+namespace {
+
+using E = CDialogReductorEngine;
+
+const CControlText kEngineTexts[] = {
+    {E::IDC_GROUP_COMPUTATION_PROGRESS, "IDC_GROUP_COMPUTATION_PROGRESS", "Computation progress",
+     "Progression des calculs de réduction"},
+    {E::IDC_GROUP_ALGO_CORE, "IDC_GROUP_ALGO_CORE", "Reduction engine core", "Coeur de l'algorithme"},
+    {E::IDC_GROUP_BEST_REDUCTION, "IDC_GROUP_BEST_REDUCTION", "Current best reduction", "Meilleure réduction actuelle"},
+    {E::IDC_STATIC_GRID_PREPARATION, "IDC_STATIC_GRID_PREPARATION", "Grids preparation", "Préparation des grilles"},
+    {E::IDC_STATIC_COVERAGE_LABEL, "IDC_STATIC_COVERAGE", "Coverage percentage", "Taux de couverture"},
+    {E::IDC_STATIC_ECONOMY_LABEL, "IDC_STATIC_ECONOMY", "Saving percentage", "Economie réalisée"},
+    {E::IDC_STATIC_TOTAL_ITERATION_LABEL, "IDC_STATIC_TOTAL_ITERATION", "Total iterations' number:",
+     "Nombre total d'itérations:"},
+    {E::IDC_STATIC_ITERATION_PER_LEVEL_LABEL, "IDC_STATIC_ITERATION_PER_LEVEL", "Number of iteratons per level:",
+     "Nombre d'itérations par palier:"},
+    {E::IDC_STATIC_NB_GRID_TO_BE_REDUCED, "IDC_STATIC_NB_GRID_TO_BE_REDUCED", "Number of grids to reduce",
+     "Nombre de grilles à réduire"},
+    {E::IDC_STATIC_ASKED_GUARANTEE, "IDC_STATIC_ASKED_GUARANTEE", "Wanted guarantee", "Garantie demandée"},
+    {E::IDC_BUTTON_CANCEL, "IDC_BUTTON_CANCEL", "Cancel", "Annuler"},
+    {E::IDC_BUTTON_ACCEPT_CURRENT_REDUCTION, "IDC_BUTTON_ACCEPT_CURRENT_REDUCTION", "Accept current best reduction",
+     "Accepter la meilleure réduction actuelle"},
+};
+
+}  // namespace
+
 void CDialogReductorEngine::FillTexts() {
     AddText("DIALOG_TITLE", "Grid reduction by Stabilisation", "Réductions des grilles par Stabilisation");
-    AddText("IDC_GROUP_COMPUTATION_PROGRESS", "Computation progress", "Progression des calculs de réduction");
-    AddText("IDC_GROUP_ALGO_CORE", "Reduction engine core", "Coeur de l'algorithme");
-    AddText("IDC_GROUP_BEST_REDUCTION", "Current best reduction", "Meilleure réduction actuelle");
-    AddText("IDC_STATIC_GRID_PREPARATION", "Grids preparation", "Préparation des grilles");
-    AddText("IDC_STATIC_COVERAGE", "Coverage percentage", "Taux de couverture");
-    AddText("IDC_STATIC_ECONOMY", "Saving percentage", "Economie réalisée");
-    AddText("IDC_STATIC_TOTAL_ITERATION", "Total iterations' number:", "Nombre total d'itérations:");
-    AddText("IDC_STATIC_ITERATION_PER_LEVEL", "Number of iteratons per level:", "Nombre d'itérations par palier:");
-    AddText("IDC_STATIC_NB_GRID_TO_BE_REDUCED", "Number of grids to reduce", "Nombre de grilles à réduire");
-    AddText("IDC_STATIC_ASKED_GUARANTEE", "Wanted guarantee", "Garantie demandée");
-    AddText("IDC_BUTTON_CANCEL", "Cancel", "Annuler");
-    AddText("IDC_BUTTON_ACCEPT_CURRENT_REDUCTION", "Accept current best reduction",
-            "Accepter la meilleure réduction actuelle");
+    AddControlTexts(kEngineTexts);
+    // The goal's labels, chosen by the mode when the dialog opens.
     AddText("IDC_STATIC_LABEL_MODE_GOAL_1", "Number of wanted grids:", "Nombre de grilles souhaitées");
     AddText("IDC_STATIC_LABEL_BEST_REDUCTION_1", "Nombre réduit de grilles", "Nombre réduit de grilles");
     AddText("IDC_STATIC_LABEL_BEST_REDUCTION_2", "Guarantee coverage at:", "Couverture de la Garantie à:");
@@ -306,24 +312,7 @@ void CDialogReductorEngine::FillTexts() {
 
 void CDialogReductorEngine::ApplyTexts() {
     ApplyTitle();
-    static const struct {
-        int id;
-        const char* key;
-    } items[] = {
-        {IDC_GROUP_COMPUTATION_PROGRESS, "IDC_GROUP_COMPUTATION_PROGRESS"},
-        {IDC_GROUP_ALGO_CORE, "IDC_GROUP_ALGO_CORE"},
-        {IDC_GROUP_BEST_REDUCTION, "IDC_GROUP_BEST_REDUCTION"},
-        {IDC_STATIC_GRID_PREPARATION, "IDC_STATIC_GRID_PREPARATION"},
-        {IDC_STATIC_COVERAGE_LABEL, "IDC_STATIC_COVERAGE"},
-        {IDC_STATIC_ECONOMY_LABEL, "IDC_STATIC_ECONOMY"},
-        {IDC_STATIC_TOTAL_ITERATION_LABEL, "IDC_STATIC_TOTAL_ITERATION"},
-        {IDC_STATIC_ITERATION_PER_LEVEL_LABEL, "IDC_STATIC_ITERATION_PER_LEVEL"},
-        {IDC_STATIC_NB_GRID_TO_BE_REDUCED, "IDC_STATIC_NB_GRID_TO_BE_REDUCED"},
-        {IDC_STATIC_ASKED_GUARANTEE, "IDC_STATIC_ASKED_GUARANTEE"},
-        {IDC_BUTTON_CANCEL, "IDC_BUTTON_CANCEL"},
-        {IDC_BUTTON_ACCEPT_CURRENT_REDUCTION, "IDC_BUTTON_ACCEPT_CURRENT_REDUCTION"},
-    };
-    for (const auto& item : items) ApplyItemText(item.id, item.key);
+    ApplyControlTexts(kEngineTexts);
 }
 
 void CDialogReductorEngine::OnInitDialog() {
