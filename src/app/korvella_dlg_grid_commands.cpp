@@ -102,7 +102,7 @@ bool CKorvellaDlg::RunGridDownloadDialog(CGridInfo& selected) {
 }
 
 void CKorvellaDlg::OnDownloadGrid() {
-    if (m_modified && Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
+    if (!SaveBeforeLeaving()) return;
     CGridInfo selected;
     if (!RunGridDownloadDialog(selected)) return;
     SetMatchCount(selected.GetMatchCount());
@@ -142,7 +142,11 @@ void CKorvellaDlg::OnUpdateGrid() {
 void CKorvellaDlg::OnExpertMode() {
     const bool wasExpert = m_expertMode;
     if (m_modified && wasExpert) {
-        if (Ask("MESSAGE_SAVE_BEFORE_EXIT")) OnFileSaveAs();
+        // Leaving drops the filters and the added grids: a save that did not happen keeps the mode.
+        if (!SaveBeforeLeaving()) {
+            CheckControl(1124, true);
+            return;
+        }
         m_modified = false;
     }
     RefreshData(true);

@@ -363,6 +363,28 @@ TEST_F(KorvellaCommandsTest, ACancelledSaveAsAfterTheSaveQuestionStaysInTheWindo
     }
     EXPECT_TRUE(fs::is_empty(folder));
 
+    // Leaving the expert mode drops the filters: a cancelled save keeps the mode too.
+    ASSERT_TRUE(d.RunCommand(32827));
+    box.shown.clear();
+    files.shown.clear();
+    box.answers = {IDYES};
+    Press(1124);
+    ASSERT_EQ(files.shown.size(), 1u);
+    EXPECT_TRUE(d.GetControl<QAbstractButton>(1124)->isChecked());
+    EXPECT_EQ(d.GetDocument().GetEngine().GetMode(), 0);
+    EXPECT_TRUE(d.IsModified());
+
+    // So does the grid download, which replaces the draw.
+    files.shown.clear();
+    box.answers = {IDYES};
+    {
+        CModalCloser closer;
+        ASSERT_TRUE(d.RunCommand(32874));
+        EXPECT_TRUE(closer.titles.empty());
+    }
+    ASSERT_EQ(files.shown.size(), 1u);
+    EXPECT_TRUE(d.IsModified());
+
     // Saved this time, the program ends.
     box.answers = {IDYES};
     files.answers = {Path("kept.krva")};
