@@ -624,6 +624,16 @@ void CReductorStabilisation::SearchMin() {
     m_try = m_best * 90 / 100 + 1;
     if (m_try == m_best) m_try = m_best * 90 / 100;
     SearchBounds();
+    // The bisection again from 96 % of the best while that improves it: its levels below
+    // best - 1 leave room for the greedy completions.
+    int32_t previous;
+    do {
+        if (m_stop != kReductorGoOn || m_complete) break;
+        previous = m_best;
+        m_lo = m_try = previous * 96 / 100 + 1;
+        if (m_try == previous) m_try = previous * 96 / 100;
+        SearchBounds();
+    } while (m_stop == kReductorGoOn && m_best < previous);
     // A failed level proves nothing: while iterations are left, one grid less is tried again
     // from the best result, each success going one lower.
     while (m_stop == kReductorGoOn && !m_complete && HasIterationsLeft() && m_best - 1 >= 1) {
@@ -637,15 +647,17 @@ void CReductorStabilisation::SearchMin() {
 void CReductorStabilisation::SearchBounds() {
     std::vector<int32_t> values;
     while (m_stop == kReductorGoOn && m_lo < m_hi - 1 && HasIterationsLeft()) {
-        const int32_t tried = m_try;
-        // A count whose balls cannot hold the goal fails without spending a level.
-        if (CanHold(tried) && RunLevel(tried, values) == tried) {
+        if (RunLevel(m_try, values) == m_try) {
             m_hi = m_best;
             m_try = std::min((m_lo == 1 ? m_best * 95 / 100 : (m_best + m_lo) / 2) + 1, m_best - 1);
         } else {
+            // Halfway up to the best; the next try is the lower bound.
             m_hi = m_best;
-            m_lo = std::max(m_lo, tried);
-            m_try = std::max(tried + (m_best - tried) / 2, m_lo + 1);
+            m_try = m_try + (m_best - m_try) / 2;
+            if (m_lo < m_try)
+                m_lo = m_try;
+            else
+                m_try = m_lo + 1;
         }
     }
 }
