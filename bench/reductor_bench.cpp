@@ -11,6 +11,7 @@
 //                         memory, and whether it ended within the time it was given
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -98,14 +99,30 @@ public:
     int64_t polls = 0;
     bool timedOut = false;
     std::chrono::steady_clock::time_point start;
+    // With timeGaps, every call reads the clock: the longest time without a call (how long
+    // the progress window can stand still, and a Cancel wait) and when cancel was answered.
+    bool timeGaps = false;
+    double longestGapMs = 0;
+    std::chrono::steady_clock::time_point cancelledAt;
 
 private:
     int32_t Late() {
-        if (++calls % 256 != 0 || std::chrono::steady_clock::now() < deadline) return kReductorGoOn;
+        if (!timeGaps) {
+            if (++calls % 256 != 0 || std::chrono::steady_clock::now() < deadline) return kReductorGoOn;
+            timedOut = true;
+            return kReductorCancel;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (calls++ > 0)
+            longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        if (now < deadline) return kReductorGoOn;
+        if (!timedOut) cancelledAt = now;
         timedOut = true;
         return kReductorCancel;
     }
     int64_t calls = 0;
+    std::chrono::steady_clock::time_point last;
 };
 
 struct CRunFigures {
@@ -213,17 +230,25 @@ BENCHMARK(Search)
     ->Args({10, 1, 0})->Args({12, 1, 0})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Given at most 300 s; ended 0 when it was cancelled at that point.
+// Given at most 300 s; ended 0 when it was cancelled at that point, cancelMs the time from
+// the cancel answer to the end of the run, gapMs the longest time between two callbacks.
 void Whole(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
     const CPackedGridList targets = FullSystem(n, 0);
     CRunFigures figures;
     CBenchCallback limit;
+    limit.timeGaps = true;
+    double cancelMs = 0;
     for (auto _ : state) {
         limit.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         figures = Reduce(targets, k, 10, 100, false, &limit);
+        if (limit.timedOut)
+            cancelMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - limit.cancelledAt)
+                           .count();
     }
+    state.counters["cancelMs"] = cancelMs;
+    state.counters["gapMs"] = limit.longestGapMs;
     state.counters["grids"] = figures.grids;
     state.counters["bound"] = SphereBound(n, 0, k);
     state.counters["known"] = BestKnown(n, 0, k);

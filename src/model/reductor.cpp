@@ -57,6 +57,10 @@ int32_t CReductorEngine::Reset() {
     m_uncovered.shrink_to_fit();
     m_uncoveredPos.clear();
     m_uncoveredPos.shrink_to_fit();
+    for (auto* bits : {&m_zeroBits, &m_onceBits, &m_savedZeroBits, &m_savedOnceBits}) {
+        bits->clear();
+        bits->shrink_to_fit();
+    }
     m_gains.Clear();
     m_gainsFrozen = false;
     m_result.clear();
@@ -225,9 +229,23 @@ bool CReductorEngine::Prepare(int32_t k) {
     return true;
 }
 
+namespace {
+inline bool TestBit(const std::vector<uint64_t>& bits, int32_t t) {
+    return (bits[static_cast<size_t>(t) >> 6] >> (t & 63)) & 1;
+}
+inline void PutBit(std::vector<uint64_t>& bits, int32_t t, bool on) {
+    uint64_t& word = bits[static_cast<size_t>(t) >> 6];
+    const uint64_t bit = uint64_t{1} << (t & 63);
+    word = on ? word | bit : word & ~bit;
+}
+}  // namespace
+
 void CReductorEngine::ClearCounts() {
     const size_t n = static_cast<size_t>(m_nbTargets);
     m_counts.assign(n, 0);
+    m_zeroBits.assign((n + 63) / 64, ~uint64_t{0});
+    if (n % 64) m_zeroBits.back() = (uint64_t{1} << (n % 64)) - 1;
+    m_onceBits.assign((n + 63) / 64, 0);
     m_uncovered.resize(n);
     std::iota(m_uncovered.begin(), m_uncovered.end(), 0);
     m_uncoveredPos.resize(n);
@@ -270,8 +288,10 @@ void CReductorEngine::AddCandidate(int32_t c) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         if (n == 0) {
             MarkCovered(t);
+            PutBit(m_onceBits, t, true);
         } else if (n == 1) {
             ++m_coveredTwice;
+            PutBit(m_onceBits, t, false);
         }
         ++n;
     }
@@ -283,8 +303,10 @@ void CReductorEngine::RemoveCandidate(int32_t c) {
         --n;
         if (n == 0) {
             MarkUncovered(t);
+            PutBit(m_onceBits, t, false);
         } else if (n == 1) {
             --m_coveredTwice;
+            PutBit(m_onceBits, t, true);
         }
     }
 }
@@ -297,12 +319,14 @@ void CReductorEngine::MarkCovered(int32_t t) {
     m_uncoveredPos[static_cast<size_t>(last)] = pos;
     m_uncovered.pop_back();
     m_uncoveredPos[static_cast<size_t>(t)] = -1;
+    PutBit(m_zeroBits, t, false);
     if (!m_gains.empty() && !m_gainsFrozen) ShiftGains(t, -1);
 }
 
 void CReductorEngine::MarkUncovered(int32_t t) {
     m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
     m_uncovered.push_back(t);
+    PutBit(m_zeroBits, t, true);
     if (!m_gains.empty() && !m_gainsFrozen) ShiftGains(t, +1);
 }
 
@@ -324,6 +348,36 @@ void CReductorEngine::EndGreedyTrial(const std::vector<int32_t>& picks, size_t f
     if (trial) m_gains.EndTrial();
 }
 
+void CReductorEngine::BeginTrialPicks() {
+    m_savedZeroBits = m_zeroBits;
+    m_savedOnceBits = m_onceBits;
+    m_savedCoveredTwice = m_coveredTwice;
+}
+
+void CReductorEngine::AddTrialPick(int32_t c) {
+    // As AddCandidate, with count 0 and 1 read from the bits.
+    for (int32_t t : m_cover.List(c)) {
+        if (TestBit(m_zeroBits, t)) {
+            PutBit(m_zeroBits, t, false);
+            PutBit(m_onceBits, t, true);
+            ShiftGains(t, -1);
+        } else if (TestBit(m_onceBits, t)) {
+            PutBit(m_onceBits, t, false);
+            ++m_coveredTwice;
+        }
+    }
+}
+
+void CReductorEngine::EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply) {
+    m_zeroBits.swap(m_savedZeroBits);
+    m_onceBits.swap(m_savedOnceBits);
+    m_coveredTwice = m_savedCoveredTwice;
+    if (!apply) return;
+    m_gainsFrozen = true;
+    for (size_t i = from; i < picks.size(); ++i) AddCandidate(picks[i]);
+    m_gainsFrozen = false;
+}
+
 void CReductorEngine::RetireCandidate(int32_t c) {
     m_cover.EmptyList(c);
     // Far below zero, so that the targets it still appears beside never lift it again.
@@ -335,6 +389,7 @@ void CReductorEngine::SetCount(int32_t t, int32_t value) {
     if (n == value) return;
     if (n >= 2) --m_coveredTwice;
     if (value >= 2) ++m_coveredTwice;
+    PutBit(m_onceBits, t, value == 1);
     if (n == 0)
         MarkCovered(t);
     else if (value == 0)
@@ -483,7 +538,7 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
     size_t added = grids.size();  // the grids before this index were counted by the caller
     int32_t covered = m_nbTargets - CountUncovered();
     // Nothing to record when even the best gain cannot finish below the best count.
-    if (from > 0 && !m_straightSearch && !m_gains.empty() && CannotBeatBest(from, covered, m_gains.Max(INT32_MAX)))
+    if (from > 0 && !m_straightSearch && !m_gains.empty() && CannotBeatBest(from, covered, INT32_MAX))
         return from;
     const bool trial = !m_straightSearch && BeginGreedyTrial();
     if (from == 0 && m_startCount > 0) {
@@ -502,6 +557,8 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
             return count;
         }
     }
+    const size_t loopStart = grids.size();
+    if (trial) BeginTrialPicks();
     CGreedyLoop loop;
     while (covered < m_goal && static_cast<int32_t>(grids.size()) < m_hi) {
         RecomputeQuality();
@@ -509,25 +566,35 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
         int32_t gain = 0;
         const int32_t c = GreedyPick(loop, gain);
         if (c < 0) break;
-        AddCandidate(c);
+        if (trial)
+            AddTrialPick(c);
+        else
+            AddCandidate(c);
         grids.push_back(c);
         covered += gain;
         if (!m_straightSearch && CannotBeatBest(static_cast<int32_t>(grids.size()), covered, gain)) break;
     }
     const int32_t count = static_cast<int32_t>(grids.size());
     // In coverage mode only a result that reaches the goal counts.
-    if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal))
-        SetResult(count, grids);
+    const bool record =
+        m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal);
+    if (trial) {
+        // The result needs the true counts; otherwise the picks never reached them.
+        EndTrialPicks(grids, loopStart, record);
+        if (!record) grids.resize(loopStart);
+    }
+    if (record) SetResult(count, grids);
     EndGreedyTrial(grids, added, trial);
     return count;
 }
 
 bool CReductorStabilisation::CannotBeatBest(int32_t count, int32_t covered, int32_t gain) const {
-    // Gains only fall within a greedy loop, so every further pick covers at most gain more
-    // targets: when even that reaches the goal no sooner than the best, nothing is recorded.
-    if (IsWantedMode() || m_best < 0 || covered >= m_goal || gain <= 0) return false;
-    const int64_t picks = (static_cast<int64_t>(m_goal) - covered + gain - 1) / gain;
-    return count + picks >= m_best;
+    // Gains only fall within a greedy loop, so its next picks, all different candidates,
+    // cover at most what the same number of today's greatest gains add up to: when the
+    // picks left below the best cannot reach the goal that way, nothing is recorded.
+    if (IsWantedMode() || m_best < 0 || covered >= m_goal) return false;
+    const int64_t picks = static_cast<int64_t>(m_best) - 1 - count;
+    return picks <= 0 || !m_gains.TopGainsReach(static_cast<int64_t>(m_goal) - covered, picks, gain);
 }
 
 void CReductorStabilisation::RunFixed(int32_t count) {
@@ -557,6 +624,16 @@ void CReductorStabilisation::SearchMin() {
     m_try = m_best * 90 / 100 + 1;
     if (m_try == m_best) m_try = m_best * 90 / 100;
     SearchBounds();
+    // The bisection again from 96 % of the best while that improves it: its levels below
+    // best - 1 leave room for the greedy completions.
+    int32_t previous;
+    do {
+        if (m_stop != kReductorGoOn || m_complete) break;
+        previous = m_best;
+        m_lo = m_try = previous * 96 / 100 + 1;
+        if (m_try == previous) m_try = previous * 96 / 100;
+        SearchBounds();
+    } while (m_stop == kReductorGoOn && m_best < previous);
     // A failed level proves nothing: while iterations are left, one grid less is tried again
     // from the best result, each success going one lower.
     while (m_stop == kReductorGoOn && !m_complete && HasIterationsLeft() && m_best - 1 >= 1) {
@@ -570,15 +647,17 @@ void CReductorStabilisation::SearchMin() {
 void CReductorStabilisation::SearchBounds() {
     std::vector<int32_t> values;
     while (m_stop == kReductorGoOn && m_lo < m_hi - 1 && HasIterationsLeft()) {
-        const int32_t tried = m_try;
-        // A count whose balls cannot hold the goal fails without spending a level.
-        if (CanHold(tried) && RunLevel(tried, values) == tried) {
+        if (RunLevel(m_try, values) == m_try) {
             m_hi = m_best;
             m_try = std::min((m_lo == 1 ? m_best * 95 / 100 : (m_best + m_lo) / 2) + 1, m_best - 1);
         } else {
+            // Halfway up to the best; the next try is the lower bound.
             m_hi = m_best;
-            m_lo = std::max(m_lo, tried);
-            m_try = std::max(tried + (m_best - tried) / 2, m_lo + 1);
+            m_try = m_try + (m_best - m_try) / 2;
+            if (m_lo < m_try)
+                m_lo = m_try;
+            else
+                m_try = m_lo + 1;
         }
     }
 }

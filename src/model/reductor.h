@@ -159,6 +159,13 @@ protected:
     // back whole after it instead of being followed back target by target.
     bool BeginGreedyTrial();
     void EndGreedyTrial(const std::vector<int32_t>& picks, size_t from, bool trial);
+    // Within a trial, a pick counted on the bits of uncovered and once covered targets alone
+    // (a few kilobytes against the counts' megabytes); the counts never see it.
+    void BeginTrialPicks();
+    void AddTrialPick(int32_t c);
+    // The bits back as before the trial picks; with apply, the picks counted for real (the
+    // gains left alone, EndGreedyTrial brings them back).
+    void EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply);
     const CCoverLists& ReverseLists() const { return m_candidatesAreTargets ? m_cover : m_reverse; }
 
     CReductorCallback* m_callback = nullptr;
@@ -186,6 +193,12 @@ protected:
     // The targets of count 0, and each one's place in that list (-1 when covered).
     std::vector<int32_t> m_uncovered;
     std::vector<int32_t> m_uncoveredPos;
+    // One bit per target of count 0, and of count 1; their copies during trial picks.
+    std::vector<uint64_t> m_zeroBits;
+    std::vector<uint64_t> m_onceBits;
+    std::vector<uint64_t> m_savedZeroBits;
+    std::vector<uint64_t> m_savedOnceBits;
+    int32_t m_savedCoveredTwice = 0;
     // Per candidate its gain, kept up to date through the lists of candidates per target
     // (empty when the gains are computed from the lists each time).
     static constexpr int32_t kGainLevels = CGainLevels::kLevels;
@@ -248,8 +261,8 @@ private:
     // The loop of the bounds search, while lo < hi - 1.
     void SearchBounds();
     bool HasIterationsLeft() const;
-    // True when a greedy completion at count grids, covered targets and its last pick's
-    // gain can no longer end below the best count.
+    // True when a greedy completion at count grids and covered targets, no gain above gain,
+    // can no longer end below the best count.
     bool CannotBeatBest(int32_t count, int32_t covered, int32_t gain) const;
     // How many candidates cover each number of targets, for CanHold.
     void CountBallSizes();

@@ -42,6 +42,17 @@ public:
         while (g > 0 && m_counts[static_cast<size_t>(g)] == 0) --g;
         return std::max(g, 0);
     }
+    // True when some picks candidates of the greatest gains, gains up to upTo, hold need
+    // targets together.
+    bool TopGainsReach(int64_t need, int64_t picks, int32_t upTo) const {
+        for (int32_t g = Max(upTo); g > 0 && picks > 0; --g) {
+            const int64_t n = std::min<int64_t>(picks, m_counts[static_cast<size_t>(g)]);
+            need -= n * g;
+            if (need <= 0) return true;
+            picks -= n;
+        }
+        return need <= 0;
+    }
     // The first candidate in from..to-1 whose bit of level (1..kLevels) is set, -1 when none.
     int32_t Next(int32_t level, int32_t from, int32_t to) const;
     // The first candidate in from..n-1 of gain exactly g (g > 0 and at most the greatest

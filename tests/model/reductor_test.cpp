@@ -327,6 +327,18 @@ TEST_F(ReductorTest, WantedModeNeverEndsBelowItsGreedyStart) {
 
 // ---- The quick searches against the plain ones ----
 
+// Goes on, and keeps how many targets were covered twice at every replacement.
+class CCoveredTwiceTrace : public CReductorCallback {
+public:
+    int32_t Poll(const CReductorEngine& engine) override {
+        trace.push_back(engine.GetCoveredTwice());
+        return kReductorGoOn;
+    }
+    int32_t OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+    int32_t OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+    std::vector<int32_t> trace;
+};
+
 TEST_F(ReductorTest, QuickSearchesGiveThePlainResults) {
     struct Case {
         int matches, k, targetPercent, candidatePercent;
@@ -345,6 +357,8 @@ TEST_F(ReductorTest, QuickSearchesGiveThePlainResults) {
         const CPackedGridList targets = Filtered(all, c.targetPercent);
         std::vector<int32_t> results[2];
         int32_t iterations[2] = {0, 0};
+        // The greedy trials of the quick search leave the counts as they found them.
+        CCoveredTwiceTrace traces[2];
         for (int straight = 0; straight < 2; ++straight) {
             CReductorStabilisation engine;
             engine.SetStraightSearch(straight == 1);
@@ -352,6 +366,7 @@ TEST_F(ReductorTest, QuickSearchesGiveThePlainResults) {
             engine.SetGuarantee(c.k);
             engine.SetWantedCount(c.wanted);
             engine.SetGrids(targets, c.candidatePercent ? &all : nullptr);
+            engine.SetCallback(&traces[straight]);
             SRand(777);
             ASSERT_GT(engine.Run(), 0);
             results[straight] = engine.GetResult();
@@ -359,6 +374,7 @@ TEST_F(ReductorTest, QuickSearchesGiveThePlainResults) {
         }
         EXPECT_EQ(results[0], results[1]);
         EXPECT_EQ(iterations[0], iterations[1]);
+        EXPECT_EQ(traces[0].trace, traces[1].trace);
     }
 }
 
