@@ -20,6 +20,7 @@
 #include "model/grid_factory.h"
 #include "model/reductor.h"
 #include "platform/random.h"
+#include "systems/best_known.h"
 
 namespace {
 
@@ -42,44 +43,6 @@ double SphereBound(int trebles, int doubles, int k) {
     for (int j = 0; j <= std::min(k, trebles); ++j)
         for (int i = 0; i + j <= k && i <= doubles; ++i) ball += choose(trebles, j) * std::pow(2.0, j) * choose(doubles, i);
     return std::ceil(std::pow(3.0, trebles) * std::pow(2.0, doubles) / ball);
-}
-
-// The smallest known covers of full systems (published covering-code tables).
-int BestKnown(int t, int d, int k) {
-    static const int kTrebles[15][3] = {{0, 0, 0},       {0, 0, 0},     {0, 0, 0},     {5, 3, 1},
-                                        {9, 3, 3},       {27, 8, 3},    {73, 17, 6},   {186, 34, 12},
-                                        {486, 81, 27},   {1269, 219, 54}, {3645, 555, 105}, {9477, 729, 243},
-                                        {27702, 2187, 657}, {59049, 6561, 1215}, {177147, 19683, 2187}};
-    // Rows t = 1..8, columns d = 1..6, per guarantee.
-    static const int kMixed[3][8][6] = {
-        {{2, 3, 6, 8, 16, 24},
-         {4, 6, 12, 20, 36, 64},
-         {9, 16, 24, 48, 92, 171},
-         {18, 36, 72, 128, 238, 432},
-         {54, 96, 168, 324, 624, 1184},
-         {132, 252, 468, 864, 1620, 2916},
-         {333, 648, 1296, 2304, 4374, 8532},
-         {948, 1728, 3374, 6408, 11664, 23328}},
-        {{1, 2, 2, 3, 6, 8},
-         {2, 3, 4, 6, 11, 16},
-         {3, 5, 8, 13, 0, 36},
-         {6, 10, 18, 24, 48, 72},
-         {12, 0, 36, 64, 108, 192},
-         {0, 48, 72, 144, 276, 513},
-         {54, 108, 216, 374, 690, 1280},
-         {162, 288, 504, 876, 1566, 2817}},
-        {{1, 1, 2, 2, 2, 3},
-         {1, 2, 2, 3, 4, 6},
-         {2, 3, 3, 5, 8, 12},
-         {3, 4, 6, 10, 0, 0},
-         {4, 7, 0, 0, 32, 54},
-         {9, 0, 0, 42, 71, 96},
-         {18, 33, 54, 80, 144, 232},
-         {42, 70, 108, 198, 324, 576}}};
-    if (k < 1 || k > 3) return 0;
-    if (d == 0) return t >= 0 && t < 15 ? kTrebles[t][k - 1] : 0;
-    if (t >= 1 && t <= 8 && d >= 1 && d <= 6) return kMixed[k - 1][t - 1][d - 1];
-    return 0;
 }
 
 // Answers go on, and from its deadline on answers cancel (a run that takes too long) or
@@ -169,7 +132,7 @@ void Quality(benchmark::State& state) {
     for (auto _ : state) figures = Reduce(targets, k, preset[0], preset[1]);
     state.counters["grids"] = figures.grids;
     state.counters["bound"] = SphereBound(t, d, k);
-    state.counters["known"] = BestKnown(t, d, k);
+    state.counters["known"] = systems::BestKnown(t, d, k);
     state.counters["iterations"] = figures.iterations;
 }
 
@@ -251,7 +214,7 @@ void Whole(benchmark::State& state) {
     state.counters["gapMs"] = limit.longestGapMs;
     state.counters["grids"] = figures.grids;
     state.counters["bound"] = SphereBound(n, 0, k);
-    state.counters["known"] = BestKnown(n, 0, k);
+    state.counters["known"] = systems::BestKnown(n, 0, k);
     state.counters["iterations"] = figures.iterations;
     state.counters["ended"] = limit.timedOut ? 0 : 1;
     state.counters["peakMB"] = PeakResidentMB();
