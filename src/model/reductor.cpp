@@ -284,10 +284,13 @@ int32_t CReductorEngine::Loss(int32_t c) const {
 }
 
 void CReductorEngine::AddCandidate(int32_t c) {
+    const bool shift = !m_gains.empty() && !m_gainsFrozen;
+    m_changed.clear();
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         if (n == 0) {
-            MarkCovered(t);
+            MarkCovered(t, false);
+            if (shift) NoteChanged(t);
             PutBit(m_onceBits, t, true);
         } else if (n == 1) {
             ++m_coveredTwice;
@@ -295,23 +298,28 @@ void CReductorEngine::AddCandidate(int32_t c) {
         }
         ++n;
     }
+    if (shift) ShiftGainsOfChanged(-1);
 }
 
 void CReductorEngine::RemoveCandidate(int32_t c) {
+    const bool shift = !m_gains.empty() && !m_gainsFrozen;
+    m_changed.clear();
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         --n;
         if (n == 0) {
-            MarkUncovered(t);
+            MarkUncovered(t, false);
+            if (shift) NoteChanged(t);
             PutBit(m_onceBits, t, false);
         } else if (n == 1) {
             --m_coveredTwice;
             PutBit(m_onceBits, t, true);
         }
     }
+    if (shift) ShiftGainsOfChanged(+1);
 }
 
-void CReductorEngine::MarkCovered(int32_t t) {
+void CReductorEngine::MarkCovered(int32_t t, bool shift) {
     // Out of the uncovered targets: the last one takes its place.
     const int32_t pos = m_uncoveredPos[static_cast<size_t>(t)];
     const int32_t last = m_uncovered.back();
@@ -320,18 +328,33 @@ void CReductorEngine::MarkCovered(int32_t t) {
     m_uncovered.pop_back();
     m_uncoveredPos[static_cast<size_t>(t)] = -1;
     PutBit(m_zeroBits, t, false);
-    if (!m_gains.empty() && !m_gainsFrozen) ShiftGains(t, -1);
+    if (shift && !m_gains.empty() && !m_gainsFrozen) ShiftGains(t, -1);
 }
 
-void CReductorEngine::MarkUncovered(int32_t t) {
+void CReductorEngine::MarkUncovered(int32_t t, bool shift) {
     m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
     m_uncovered.push_back(t);
     PutBit(m_zeroBits, t, true);
-    if (!m_gains.empty() && !m_gainsFrozen) ShiftGains(t, +1);
+    if (shift && !m_gains.empty() && !m_gainsFrozen) ShiftGains(t, +1);
 }
 
 void CReductorEngine::ShiftGains(int32_t t, int32_t delta) {
     for (int32_t c : ReverseLists().List(t)) m_gains.Shift(c, delta);
+}
+
+void CReductorEngine::NoteChanged(int32_t t) {
+    ReverseLists().PrefetchSlot(t);
+    m_changed.push_back(t);
+}
+
+void CReductorEngine::ShiftGainsOfChanged(int32_t delta) {
+    // The lists of all the changed targets are fetched first, then the gains they name, so
+    // that these reads overlap instead of each waiting for the one before.
+    const CCoverLists& reverse = ReverseLists();
+    for (int32_t t : m_changed) reverse.PrefetchList(t);
+    for (int32_t t : m_changed)
+        for (int32_t c : reverse.List(t)) m_gains.Prefetch(c);
+    for (int32_t t : m_changed) ShiftGains(t, delta);
 }
 
 bool CReductorEngine::BeginGreedyTrial() {
@@ -356,16 +379,18 @@ void CReductorEngine::BeginTrialPicks() {
 
 void CReductorEngine::AddTrialPick(int32_t c) {
     // As AddCandidate, with count 0 and 1 read from the bits.
+    m_changed.clear();
     for (int32_t t : m_cover.List(c)) {
         if (TestBit(m_zeroBits, t)) {
             PutBit(m_zeroBits, t, false);
             PutBit(m_onceBits, t, true);
-            ShiftGains(t, -1);
+            NoteChanged(t);
         } else if (TestBit(m_onceBits, t)) {
             PutBit(m_onceBits, t, false);
             ++m_coveredTwice;
         }
     }
+    ShiftGainsOfChanged(-1);
 }
 
 void CReductorEngine::EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply) {

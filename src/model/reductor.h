@@ -132,9 +132,9 @@ protected:
     // The counts of the chosen candidates alone.
     void SetCounts(const std::vector<int32_t>& chosen);
     void SetCount(int32_t t, int32_t value);
-    // A target's count leaves or reaches 0.
-    void MarkCovered(int32_t t);
-    void MarkUncovered(int32_t t);
+    // A target's count leaves or reaches 0; without shift the caller moves the gains.
+    void MarkCovered(int32_t t, bool shift = true);
+    void MarkUncovered(int32_t t, bool shift = true);
     // The goal for the k = 0 spread and for the coverage mode, in targets.
     int32_t GoalOfPercent() const;
     void RecomputeQuality();
@@ -155,6 +155,9 @@ protected:
     void RetireCandidate(int32_t c);
     // Every candidate that covers t gains delta (t became uncovered, +1, or covered, -1).
     void ShiftGains(int32_t t, int32_t delta);
+    // ShiftGains for every target noted since m_changed was last cleared.
+    void NoteChanged(int32_t t);
+    void ShiftGainsOfChanged(int32_t delta);
     // A greedy trial whose picks are all taken back: the gains are saved before it and put
     // back whole after it instead of being followed back target by target.
     bool BeginGreedyTrial();
@@ -199,6 +202,7 @@ protected:
     std::vector<uint64_t> m_savedZeroBits;
     std::vector<uint64_t> m_savedOnceBits;
     int32_t m_savedCoveredTwice = 0;
+    std::vector<int32_t> m_changed;  // the targets whose gains move at the end of one add or removal
     // Per candidate its gain, kept up to date through the lists of candidates per target
     // (empty when the gains are computed from the lists each time).
     static constexpr int32_t kGainLevels = CGainLevels::kLevels;

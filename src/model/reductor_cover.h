@@ -39,6 +39,9 @@ public:
         return {p + 1, static_cast<size_t>(p[0])};
     }
     void EmptyList(int32_t i) { m_lists[static_cast<size_t>(i)][0] = 0; }
+    // Hints that list i is read soon: its place in the index, or its first entries.
+    void PrefetchSlot(int32_t i) const { __builtin_prefetch(&m_lists[static_cast<size_t>(i)]); }
+    void PrefetchList(int32_t i) const { __builtin_prefetch(m_lists[static_cast<size_t>(i)]); }
 
     // Heap bytes held by the lists.
     size_t MemoryBytes() const;

@@ -18,6 +18,7 @@ public:
     // n candidates of gain 0; gains run from 0 to maxGain (below 0 for retired ones).
     void Assign(size_t n, int32_t maxGain);
     int32_t operator[](int32_t c) const { return m_gains[static_cast<size_t>(c)]; }
+    void Prefetch(int32_t c) const { __builtin_prefetch(&m_gains[static_cast<size_t>(c)], 1); }
     const int32_t* data() const { return m_gains.data(); }
     // Sets a gain and all its level bits.
     void Set(int32_t c, int32_t gain);
