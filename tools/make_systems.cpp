@@ -178,24 +178,24 @@ std::vector<std::pair<int, int>> MatrixShapes(int t, int d, int r, int64_t best)
     return out;
 }
 
-// Shapes for the search over check maps: m ternary and k binary rows and the most syndromes
-// worth having, those whose fibres make a grid less than today; the search then drops them
-// one by one. The shapes that can reach 1.05 times the tables with the fewest syndromes come
-// first: the most structure, and the search finds those maps soonest.
+// Shapes for the search over check maps: m ternary and k binary rows and the syndromes to
+// start from, a couple above the fewest whose fibres could reach the tables (or the sphere
+// bound), and under today's size; the search then drops them one by one. The shapes that can
+// land within 1.05 times the tables with the fewest syndromes come first: the most structure,
+// and the search finds those maps soonest.
 std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t current) {
     const double ball = double(BallSize(t, d, r)), space = double(Space(t, d).size);
-    const int64_t known = BestKnown(t, d, r);
+    const double known = double(BestKnown(t, d, r));
     std::vector<std::tuple<double, int, int, int>> shapes;
     for (int m = 0; m <= std::min(t, 10); ++m)
         for (int k = 0; k <= std::min(d, 10); ++k) {
             const double g = std::pow(3.0, m) * std::pow(2.0, k), fibre = space / g;
             if (g > 60000 || g < 3) continue;
-            const double least = std::ceil(g / std::min(ball, g));
+            const double least = std::max(std::ceil(g / std::min(ball, g)), std::ceil(known / fibre));
             const double most = std::floor(double(current - 1) / fibre);
-            const double aim = known ? std::floor(1.05 * double(known) / fibre) : most;
-            const double count = std::min(most, std::max(aim, least) + 2);
-            if (count < least || count > 256 || count * ball > 4e6) continue;
-            shapes.emplace_back(aim >= least ? aim : 1e9 + count, m, k, int(count));
+            if (most < least || least > 256 || least * ball > 4e6) continue;
+            const double count = std::min(most, least + 2);
+            shapes.emplace_back(least * fibre <= 1.05 * known ? least : 1e9 + least, m, k, int(count));
         }
     std::sort(shapes.begin(), shapes.end());
     std::vector<std::tuple<int, int, int>> out;

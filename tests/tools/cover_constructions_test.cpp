@@ -144,6 +144,17 @@ TEST(ColumnSearchTest, SearchedCheckMapsReachPerfectCodes) {
     }
 }
 
+TEST(ColumnSearchTest, ManySyndromesAreChosenGreedilyAndStillCover) {
+    // Past a few dozen syndromes the map is judged by a greedy choice of them; the fibres of
+    // that choice must cover as well, and never take more grids than the whole system.
+    for (const TestCell c : {TestCell{5, 0, 1}, TestCell{4, 2, 1}}) {
+        const Code code = ColumnSearchCover(c.t, c.d, c.r, 3, c.d ? 1 : 0, 40, 3, 0.3);
+        ASSERT_FALSE(code.empty()) << Name(c);
+        EXPECT_TRUE(Verify(c.t, c.d, c.r, code)) << Name(c);
+        EXPECT_LT(static_cast<int64_t>(code.size()), Space(c.t, c.d).size) << Name(c);
+    }
+}
+
 TEST(ColumnSearchTest, TooFewSyndromesGiveNoCover) {
     // Two trebles and two doubles reach 4 of the 6 syndromes of Z3 x Z2 in one step.
     EXPECT_TRUE(ColumnSearchCover(2, 2, 1, 1, 1, 1, 1, 0.05).empty());

@@ -17,7 +17,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // From this many syndromes on, the map is judged by a greedy choice of them instead.
-constexpr int kGreedyFrom = 24;
+constexpr int kGreedyFrom = 32;
 
 class ColumnAnnealer {
 public:
