@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "systems/best_known.h"
+#include "systems/column_search.h"
 #include "systems/cover_space.h"
 #include "systems/cover_table.h"
 #include "systems/direct_sum.h"
@@ -177,6 +178,32 @@ std::vector<std::pair<int, int>> MatrixShapes(int t, int d, int r, int64_t best)
     return out;
 }
 
+// Shapes for the search over check maps: m ternary and k binary rows and the syndromes to
+// start from, a couple above the fewest whose fibres could reach the tables (or the sphere
+// bound), and under today's size; the search then drops them one by one. The shapes that can
+// land within 1.05 times the tables with the fewest syndromes come first: the most structure,
+// and the search finds those maps soonest.
+std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t current) {
+    const double ball = double(BallSize(t, d, r)), space = double(Space(t, d).size);
+    const double known = double(BestKnown(t, d, r));
+    std::vector<std::tuple<double, int, int, int>> shapes;
+    for (int m = 0; m <= std::min(t, 10); ++m)
+        for (int k = 0; k <= std::min(d, 10); ++k) {
+            const double g = std::pow(3.0, m) * std::pow(2.0, k), fibre = space / g;
+            if (g > 60000 || g < 3) continue;
+            const double least = std::max(std::ceil(g / std::min(ball, g)), std::ceil(known / fibre));
+            const double most = std::floor(double(current - 1) / fibre);
+            if (most < least || least > 256 || least * ball > 4e6) continue;
+            const double count = std::min(most, least + 2);
+            shapes.emplace_back(least * fibre <= 1.05 * known ? least : 1e9 + least, m, k, int(count));
+        }
+    std::sort(shapes.begin(), shapes.end());
+    std::vector<std::tuple<int, int, int>> out;
+    for (size_t i = 0; i < shapes.size() && i < 4; ++i)
+        out.emplace_back(std::get<1>(shapes[i]), std::get<2>(shapes[i]), std::get<3>(shapes[i]));
+    return out;
+}
+
 class Regeneration {
 public:
     Regeneration(const Options& o, CoverTable& table, StateFile& state) : m_opt(o), m_table(table), m_state(state) {}
@@ -236,14 +263,33 @@ private:
         if (before <= goal) return;
         const bool behind = BestKnown(t, d, r) > 0 && double(before) > 1.05 * double(BestKnown(t, d, r));
         const double space = double(Space(t, d).size);
-        const double budget = std::min(m_opt.cellSeconds * (behind ? 2 : 1), std::max(1.0, space * 2e-3));
+        // A cell above the tables gets its whole time: small spaces too may need a searched map.
+        const double budget = behind ? 2 * m_opt.cellSeconds : std::min(m_opt.cellSeconds, std::max(1.0, space * 2e-3));
         std::atomic<bool> stop{false};
         TrySums(k, stop);
+        uint64_t seed = m_opt.seed + static_cast<uint64_t>(t * 10007 + d * 101 + r);
+        // Check maps searched column by column, on half the time of a cell above the tables.
+        if (behind && Size(k) > goal) {
+            const double columnTime = budget * 0.5;
+            const auto shapes = ColumnShapes(t, d, r, Size(k));
+            for (bool tried = true; tried && Seconds(begun) < columnTime && Size(k) > goal;) {
+                tried = false;
+                for (const auto& [m, kk, count] : shapes) {
+                    const double slice = std::min(columnTime - Seconds(begun), std::max(5.0, columnTime / double(shapes.size())));
+                    if (slice <= 0) continue;
+                    tried = true;
+                    Code code = ColumnSearchCover(t, d, r, m, kk, count, seed++, slice);
+                    if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
+                        Offer(k, std::move(code),
+                              "fibres of a searched " + std::to_string(m) + "+" + std::to_string(kk) + "-row check map");
+                    if (Seconds(begun) >= columnTime || Size(k) <= goal) break;
+                }
+            }
+        }
         // The matrix method on a share of the time, then the search over grids from the best.
         const auto shapes = MatrixShapes(t, d, r, Size(k));
         const bool gridSearch = space <= double(kGridSearchLimit);
-        const double matrixTime = budget * (gridSearch ? 0.6 : 1.0);
-        uint64_t seed = m_opt.seed + static_cast<uint64_t>(t * 10007 + d * 101 + r);
+        const double matrixTime = Seconds(begun) + (budget - Seconds(begun)) * (gridSearch ? 0.6 : 1.0);
         // Many maps with a short search each find more than a few with a long one.
         for (int round = 0; !shapes.empty() && Seconds(begun) < matrixTime && Size(k) > goal; ++round)
             for (const auto& [m, kk] : shapes) {

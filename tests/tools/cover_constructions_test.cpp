@@ -6,6 +6,7 @@
 #include <string>
 
 #include "systems/best_known.h"
+#include "systems/column_search.h"
 #include "systems/cover_space.h"
 #include "systems/cover_table.h"
 #include "systems/direct_sum.h"
@@ -125,6 +126,42 @@ TEST(MatrixMethodTest, FibreUnionsCover) {
 TEST(MatrixMethodTest, SyndromesOutOfReachGiveNoCover) {
     // One treble cannot reach the 9 syndromes of two ternary rows.
     EXPECT_TRUE(MatrixCover(1, 0, 1, 2, 0, 1, 0.05).empty());
+}
+
+TEST(ColumnSearchTest, SearchedCheckMapsReachPerfectCodes) {
+    // {cell, ternary rows, binary rows, syndromes to start from, size}: perfect or linear
+    // covers that only a good choice of columns gives; the first must drop two syndromes.
+    struct Case {
+        TestCell cell;
+        int m, k, count;
+        size_t size;
+    };
+    for (const Case& c : {Case{{4, 0, 1}, 2, 0, 3, 9}, Case{{0, 7, 1}, 0, 3, 1, 16}, Case{{5, 0, 2}, 3, 0, 1, 9},
+                          Case{{8, 0, 3}, 5, 0, 1, 27}, Case{{4, 3, 2}, 2, 1, 1, 36}}) {
+        const Code code = ColumnSearchCover(c.cell.t, c.cell.d, c.cell.r, c.m, c.k, c.count, 7, 2.0);
+        EXPECT_EQ(code.size(), c.size) << Name(c.cell);
+        EXPECT_TRUE(Verify(c.cell.t, c.cell.d, c.cell.r, code)) << Name(c.cell);
+    }
+}
+
+TEST(ColumnSearchTest, ManySyndromesAreChosenGreedilyAndStillCover) {
+    // Past a few dozen syndromes the map is judged by a greedy choice of them; the fibres of
+    // that choice must cover as well, and never take more grids than the whole system.
+    for (const TestCell c : {TestCell{5, 0, 1}, TestCell{4, 2, 1}}) {
+        const Code code = ColumnSearchCover(c.t, c.d, c.r, 3, c.d ? 1 : 0, 40, 3, 0.3);
+        ASSERT_FALSE(code.empty()) << Name(c);
+        EXPECT_TRUE(Verify(c.t, c.d, c.r, code)) << Name(c);
+        EXPECT_LT(static_cast<int64_t>(code.size()), Space(c.t, c.d).size) << Name(c);
+    }
+}
+
+TEST(ColumnSearchTest, TooFewSyndromesGiveNoCover) {
+    // Two trebles and two doubles reach 4 of the 6 syndromes of Z3 x Z2 in one step.
+    EXPECT_TRUE(ColumnSearchCover(2, 2, 1, 1, 1, 1, 1, 0.05).empty());
+    CosetCover found;
+    EXPECT_FALSE(SearchCosetCover(2, 2, 1, 1, 1, 1, 1, 0.05, found));
+    ASSERT_TRUE(SearchCosetCover(2, 2, 1, 1, 1, 2, 1, 1.0, found));
+    EXPECT_TRUE(Verify(2, 2, 1, FibreUnion(found.h, found.syndromes)));
 }
 
 TEST(LocalSearchTest, ReachesTheSmallestCoversOfSmallSystems) {
