@@ -224,7 +224,11 @@ bool CReductorEngine::Prepare(int32_t k) {
         if (!m_candidatesAreTargets) m_reverse.BuildTransposed(m_cover, m_nbTargets);
         m_longestList = 0;
         for (int32_t c = 0; c < m_nbCandidates; ++c) m_longestList = std::max(m_longestList, m_cover.Size(c));
-        m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
+        // Past what the kept gains can hold, they are counted from the lists each time.
+        if (m_longestList <= CGainLevels::kMaxGain)
+            m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
+        else
+            m_gains.Clear();
     }
     return true;
 }
