@@ -224,7 +224,11 @@ bool CReductorEngine::Prepare(int32_t k) {
         if (!m_candidatesAreTargets) m_reverse.BuildTransposed(m_cover, m_nbTargets);
         m_longestList = 0;
         for (int32_t c = 0; c < m_nbCandidates; ++c) m_longestList = std::max(m_longestList, m_cover.Size(c));
-        m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
+        // Past what the kept gains can hold, they are counted from the lists each time.
+        if (m_longestList <= CGainLevels::kMaxGain)
+            m_gains.Assign(static_cast<size_t>(m_nbCandidates), m_longestList);
+        else
+            m_gains.Clear();
     }
     return true;
 }
@@ -377,20 +381,33 @@ void CReductorEngine::BeginTrialPicks() {
     m_savedCoveredTwice = m_coveredTwice;
 }
 
-void CReductorEngine::AddTrialPick(int32_t c) {
+void CReductorEngine::AddTrialPick(int32_t c, bool shift) {
     // As AddCandidate, with count 0 and 1 read from the bits.
     m_changed.clear();
     for (int32_t t : m_cover.List(c)) {
         if (TestBit(m_zeroBits, t)) {
             PutBit(m_zeroBits, t, false);
             PutBit(m_onceBits, t, true);
-            NoteChanged(t);
+            if (shift) NoteChanged(t);
         } else if (TestBit(m_onceBits, t)) {
             PutBit(m_onceBits, t, false);
             ++m_coveredTwice;
         }
     }
-    ShiftGainsOfChanged(-1);
+    if (shift) ShiftGainsOfChanged(-1);
+}
+
+void CReductorEngine::OrderGainOnePicks(std::vector<int32_t>& picks) const {
+    // The first candidate of gain 1 is the smallest first candidate of an uncovered target.
+    picks.clear();
+    const CCoverLists& reverse = ReverseLists();
+    for (size_t w = 0; w < m_zeroBits.size(); ++w)
+        for (uint64_t word = m_zeroBits[w]; word; word &= word - 1) {
+            const int32_t t = static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
+            const auto list = reverse.List(t);
+            if (!list.empty()) picks.push_back(list.front());
+        }
+    std::sort(picks.begin(), picks.end());
 }
 
 void CReductorEngine::EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply) {
@@ -585,18 +602,28 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
     const size_t loopStart = grids.size();
     if (trial) BeginTrialPicks();
     CGreedyLoop loop;
+    // Filled once the trial's greatest gain is 1, then picked in order.
+    std::vector<int32_t> ones;
+    size_t nextOne = 0;
+    bool lean = false;
     while (covered < m_goal && static_cast<int32_t>(grids.size()) < m_hi) {
         RecomputeQuality();
         if (AskStability(0, m_goal, covered) != kReductorGoOn) break;
-        int32_t gain = 0;
-        const int32_t c = GreedyPick(loop, gain);
+        if (trial && !lean && m_gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX) == 1) {
+            lean = true;
+            OrderGainOnePicks(ones);
+        }
+        int32_t gain = 1;
+        const int32_t c = !lean ? GreedyPick(loop, gain) : nextOne < ones.size() ? ones[nextOne++] : -1;
         if (c < 0) break;
         if (trial)
-            AddTrialPick(c);
+            AddTrialPick(c, !lean);
         else
             AddCandidate(c);
         grids.push_back(c);
         covered += gain;
+        // Past the switch the histogram is stale; at gain 1 its count of candidates of gain
+        // 1 is never below the targets still needed that have a candidate.
         if (!m_straightSearch && CannotBeatBest(static_cast<int32_t>(grids.size()), covered, gain)) break;
     }
     const int32_t count = static_cast<int32_t>(grids.size());

@@ -165,7 +165,12 @@ protected:
     // Within a trial, a pick counted on the bits of uncovered and once covered targets alone
     // (a few kilobytes against the counts' megabytes); the counts never see it.
     void BeginTrialPicks();
-    void AddTrialPick(int32_t c);
+    // Without shift, the gains are left behind (the picks at gain 1 need none).
+    void AddTrialPick(int32_t c, bool shift = true);
+    // Once no gain is above 1, a candidate of gain 1 covers one uncovered target and picking
+    // it only takes that target from the other candidates of it: the picks are the uncovered
+    // targets' first candidates in order, GreedyPick's own, without moving any gain.
+    void OrderGainOnePicks(std::vector<int32_t>& picks) const;
     // The bits back as before the trial picks; with apply, the picks counted for real (the
     // gains left alone, EndGreedyTrial brings them back).
     void EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply);

@@ -1,11 +1,11 @@
 #include "model/reductor_gains.h"
 
 void CGainLevels::Clear() {
-    for (auto* v : {&m_gains, &m_counts}) {
+    for (auto* v : {&m_gains, &m_savedGains}) {
         v->clear();
         v->shrink_to_fit();
     }
-    for (auto* v : {&m_savedGains, &m_savedCounts}) {
+    for (auto* v : {&m_counts, &m_savedCounts}) {
         v->clear();
         v->shrink_to_fit();
     }
@@ -31,9 +31,9 @@ void CGainLevels::Assign(size_t n, int32_t maxGain) {
 }
 
 void CGainLevels::Set(int32_t c, int32_t gain) {
-    int32_t& g = m_gains[static_cast<size_t>(c)];
+    TGain& g = m_gains[static_cast<size_t>(c)];
     Count(g, -1);
-    g = gain;
+    g = static_cast<TGain>(std::clamp(gain, kRetired, kMaxGain));
     Count(g, +1);
     for (int32_t level = 1; level <= kLevels; ++level)
         if (gain >= level)
@@ -88,7 +88,7 @@ void CGainLevels::EndTrial() {
 }
 
 size_t CGainLevels::MemoryBytes() const {
-    return (m_gains.capacity() + m_counts.capacity() + m_savedGains.capacity() + m_savedCounts.capacity()) *
-               sizeof(int32_t) +
+    return (m_gains.capacity() + m_savedGains.capacity()) * sizeof(TGain) +
+           (m_counts.capacity() + m_savedCounts.capacity()) * sizeof(int32_t) +
            (m_bits.capacity() + m_summary.capacity()) * sizeof(uint64_t);
 }

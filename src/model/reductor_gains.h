@@ -12,6 +12,12 @@
 class CGainLevels {
 public:
     static constexpr int32_t kLevels = 16;
+    // Gains are kept in 16 bits: half the bytes that every trial pick scatters its updates
+    // over. A retired candidate sits at kRetired, which no list of at most kMaxGain targets
+    // can lift to 0 nor push out of range.
+    using TGain = int16_t;
+    static constexpr int32_t kMaxGain = 16383;
+    static constexpr int32_t kRetired = -16384;
 
     bool empty() const { return m_gains.empty(); }
     void Clear();
@@ -19,14 +25,14 @@ public:
     void Assign(size_t n, int32_t maxGain);
     int32_t operator[](int32_t c) const { return m_gains[static_cast<size_t>(c)]; }
     void Prefetch(int32_t c) const { __builtin_prefetch(&m_gains[static_cast<size_t>(c)], 1); }
-    const int32_t* data() const { return m_gains.data(); }
     // Sets a gain and all its level bits.
     void Set(int32_t c, int32_t gain);
 
     void Shift(int32_t c, int32_t delta) {
-        int32_t& g = m_gains[static_cast<size_t>(c)];
-        const int32_t old = g;
-        g += delta;
+        TGain& slot = m_gains[static_cast<size_t>(c)];
+        const int32_t old = slot;
+        const int32_t g = old + delta;
+        slot = static_cast<TGain>(g);
         Count(old, -1);
         Count(g, +1);
         if (m_held) return;
@@ -89,7 +95,7 @@ private:
         if (word == 0) Summary(level)[w >> 6] &= ~(uint64_t{1} << (w & 63));
     }
 
-    std::vector<int32_t> m_gains;
+    std::vector<TGain> m_gains;
     std::vector<int32_t> m_counts;  // per gain 0..maxGain, the candidates that hold it
     std::vector<uint64_t> m_bits;
     std::vector<uint64_t> m_summary;
@@ -97,6 +103,6 @@ private:
     size_t m_summaryWords = 0;
     int32_t m_size = 0;
     bool m_held = false;
-    std::vector<int32_t> m_savedGains;
+    std::vector<TGain> m_savedGains;
     std::vector<int32_t> m_savedCounts;
 };
