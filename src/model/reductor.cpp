@@ -1,8 +1,13 @@
 #include "model/reductor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 #include "base/registry_settings.h"
@@ -57,12 +62,11 @@ int32_t CReductorEngine::Reset() {
     m_uncovered.shrink_to_fit();
     m_uncoveredPos.clear();
     m_uncoveredPos.shrink_to_fit();
-    for (auto* bits : {&m_zeroBits, &m_onceBits, &m_savedZeroBits, &m_savedOnceBits}) {
+    for (auto* bits : {&m_zeroBits, &m_onceBits}) {
         bits->clear();
         bits->shrink_to_fit();
     }
     m_gains.Clear();
-    m_gainsFrozen = false;
     m_result.clear();
     m_coveredTwice = 0;
     m_goal = 0;
@@ -288,13 +292,13 @@ int32_t CReductorEngine::Loss(int32_t c) const {
 }
 
 void CReductorEngine::AddCandidate(int32_t c) {
-    const bool shift = !m_gains.empty() && !m_gainsFrozen;
+    const bool shift = !m_gains.empty();
     m_changed.clear();
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         if (n == 0) {
             MarkCovered(t, false);
-            if (shift) NoteChanged(t);
+            if (shift) NoteChanged(m_changed, t);
             PutBit(m_onceBits, t, true);
         } else if (n == 1) {
             ++m_coveredTwice;
@@ -302,25 +306,25 @@ void CReductorEngine::AddCandidate(int32_t c) {
         }
         ++n;
     }
-    if (shift) ShiftGainsOfChanged(-1);
+    if (shift) ShiftGainsOf(m_gains, m_changed, -1);
 }
 
 void CReductorEngine::RemoveCandidate(int32_t c) {
-    const bool shift = !m_gains.empty() && !m_gainsFrozen;
+    const bool shift = !m_gains.empty();
     m_changed.clear();
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         --n;
         if (n == 0) {
             MarkUncovered(t, false);
-            if (shift) NoteChanged(t);
+            if (shift) NoteChanged(m_changed, t);
             PutBit(m_onceBits, t, false);
         } else if (n == 1) {
             --m_coveredTwice;
             PutBit(m_onceBits, t, true);
         }
     }
-    if (shift) ShiftGainsOfChanged(+1);
+    if (shift) ShiftGainsOf(m_gains, m_changed, +1);
 }
 
 void CReductorEngine::MarkCovered(int32_t t, bool shift) {
@@ -332,92 +336,70 @@ void CReductorEngine::MarkCovered(int32_t t, bool shift) {
     m_uncovered.pop_back();
     m_uncoveredPos[static_cast<size_t>(t)] = -1;
     PutBit(m_zeroBits, t, false);
-    if (shift && !m_gains.empty() && !m_gainsFrozen) ShiftGains(t, -1);
+    if (shift && !m_gains.empty()) ShiftGains(t, -1);
 }
 
 void CReductorEngine::MarkUncovered(int32_t t, bool shift) {
     m_uncoveredPos[static_cast<size_t>(t)] = static_cast<int32_t>(m_uncovered.size());
     m_uncovered.push_back(t);
     PutBit(m_zeroBits, t, true);
-    if (shift && !m_gains.empty() && !m_gainsFrozen) ShiftGains(t, +1);
+    if (shift && !m_gains.empty()) ShiftGains(t, +1);
 }
 
 void CReductorEngine::ShiftGains(int32_t t, int32_t delta) {
     for (int32_t c : ReverseLists().List(t)) m_gains.Shift(c, delta);
 }
 
-void CReductorEngine::NoteChanged(int32_t t) {
+void CReductorEngine::NoteChanged(std::vector<int32_t>& changed, int32_t t) const {
     ReverseLists().PrefetchSlot(t);
-    m_changed.push_back(t);
+    changed.push_back(t);
 }
 
-void CReductorEngine::ShiftGainsOfChanged(int32_t delta) {
+void CReductorEngine::ShiftGainsOf(CGainLevels& gains, const std::vector<int32_t>& changed, int32_t delta) const {
     // The lists of all the changed targets are fetched first, then the gains they name, so
     // that these reads overlap instead of each waiting for the one before.
     const CCoverLists& reverse = ReverseLists();
-    for (int32_t t : m_changed) reverse.PrefetchList(t);
-    for (int32_t t : m_changed)
-        for (int32_t c : reverse.List(t)) m_gains.Prefetch(c);
-    for (int32_t t : m_changed) ShiftGains(t, delta);
+    for (int32_t t : changed) reverse.PrefetchList(t);
+    for (int32_t t : changed)
+        for (int32_t c : reverse.List(t)) gains.Prefetch(c);
+    for (int32_t t : changed)
+        for (int32_t c : reverse.List(t)) gains.Shift(c, delta);
 }
 
-bool CReductorEngine::BeginGreedyTrial() {
-    if (m_gains.empty()) return false;
-    m_gains.BeginTrial();
-    return true;
+void CReductorEngine::TakeTrialState(CTrialState& state) const {
+    state.gains.CopyHeld(m_gains);
+    state.zeroBits = m_zeroBits;
+    state.onceBits = m_onceBits;
+    state.coveredTwice = m_coveredTwice;
 }
 
-void CReductorEngine::EndGreedyTrial(const std::vector<int32_t>& picks, size_t from, bool trial) {
-    // The counts are taken back alone; the gains come back whole.
-    m_gainsFrozen = trial;
-    for (size_t i = from; i < picks.size(); ++i) RemoveCandidate(picks[i]);
-    m_gainsFrozen = false;
-    if (trial) m_gains.EndTrial();
-}
-
-void CReductorEngine::BeginTrialPicks() {
-    m_savedZeroBits = m_zeroBits;
-    m_savedOnceBits = m_onceBits;
-    m_savedCoveredTwice = m_coveredTwice;
-}
-
-void CReductorEngine::AddTrialPick(int32_t c, bool shift) {
+void CReductorEngine::AddTrialPick(CTrialState& state, int32_t c, bool shift) const {
     // As AddCandidate, with count 0 and 1 read from the bits.
-    m_changed.clear();
+    state.changed.clear();
     for (int32_t t : m_cover.List(c)) {
-        if (TestBit(m_zeroBits, t)) {
-            PutBit(m_zeroBits, t, false);
-            PutBit(m_onceBits, t, true);
-            if (shift) NoteChanged(t);
-        } else if (TestBit(m_onceBits, t)) {
-            PutBit(m_onceBits, t, false);
-            ++m_coveredTwice;
+        if (TestBit(state.zeroBits, t)) {
+            PutBit(state.zeroBits, t, false);
+            PutBit(state.onceBits, t, true);
+            if (shift) NoteChanged(state.changed, t);
+        } else if (TestBit(state.onceBits, t)) {
+            PutBit(state.onceBits, t, false);
+            ++state.coveredTwice;
         }
     }
-    if (shift) ShiftGainsOfChanged(-1);
+    if (shift) ShiftGainsOf(state.gains, state.changed, -1);
 }
 
-void CReductorEngine::OrderGainOnePicks(std::vector<int32_t>& picks) const {
+void CReductorEngine::OrderGainOnePicks(const CTrialState& state, std::vector<int32_t>& picks) const {
     // The first candidate of gain 1 is the smallest first candidate of an uncovered target.
     picks.clear();
     const CCoverLists& reverse = ReverseLists();
-    for (size_t w = 0; w < m_zeroBits.size(); ++w)
-        for (uint64_t word = m_zeroBits[w]; word; word &= word - 1) {
+    for (size_t w = 0; w < state.zeroBits.size(); ++w)
+        for (uint64_t word = state.zeroBits[w]; word; word &= word - 1) {
             const int32_t t = static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
             const auto list = reverse.List(t);
             if (!list.empty()) picks.push_back(list.front());
         }
     std::sort(picks.begin(), picks.end());
-}
-
-void CReductorEngine::EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply) {
-    m_zeroBits.swap(m_savedZeroBits);
-    m_onceBits.swap(m_savedOnceBits);
-    m_coveredTwice = m_savedCoveredTwice;
-    if (!apply) return;
-    m_gainsFrozen = true;
-    for (size_t i = from; i < picks.size(); ++i) AddCandidate(picks[i]);
-    m_gainsFrozen = false;
 }
 
 void CReductorEngine::RetireCandidate(int32_t c) {
@@ -445,20 +427,14 @@ int32_t CReductorEngine::GoalOfPercent() const {
     return static_cast<int32_t>(std::clamp<int64_t>(goal, 0, m_nbTargets));
 }
 
-void CReductorEngine::RecomputeQuality() {
-    m_quality = m_nbTargets > 0 ? static_cast<float>(100.0 - m_coveredTwice * 100.0 / m_nbTargets) : 0.0f;
+float CReductorEngine::QualityOf(int32_t coveredTwice) const {
+    return m_nbTargets > 0 ? static_cast<float>(100.0 - coveredTwice * 100.0 / m_nbTargets) : 0.0f;
 }
 
-void CReductorEngine::RecomputeCoverRatio() {
-    if (m_best < 0 || m_nbTargets <= 0) {
-        m_coverRatio = -1;
-    } else if (m_k <= 0) {
-        m_coverRatio = static_cast<float>(static_cast<double>(m_best) / m_nbTargets);
-    } else {
-        int64_t sum = 0;
-        for (int32_t n : m_counts) sum += n;
-        m_coverRatio = static_cast<float>(static_cast<double>(sum) / m_nbTargets);
-    }
+float CReductorEngine::CoverRatioOf(int64_t countSum) const {
+    if (m_best < 0 || m_nbTargets <= 0) return -1;
+    if (m_k <= 0) return static_cast<float>(static_cast<double>(m_best) / m_nbTargets);
+    return static_cast<float>(static_cast<double>(countSum) / m_nbTargets);
 }
 
 int32_t CReductorEngine::AskPoll() {
@@ -476,29 +452,32 @@ int32_t CReductorEngine::AskStability(int32_t lo, int32_t hi, int32_t value) {
 }
 
 int32_t CReductorEngine::GreedyPick(CGreedyLoop& loop, int32_t& gain) const {
+    if (!m_gains.empty()) return PickOfGains(m_gains, loop, gain);
     int32_t best = -1;
     int32_t bestGain = 0;
-    if (!m_gains.empty()) {
-        // Gains only fall within a greedy loop, so the scan's pick, early take or not, is the
-        // first candidate of greatest gain. While that stays the previous pick's gain, no
-        // candidate before the previous pick can have it.
-        const int32_t most = m_gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX);
-        const int32_t c = most > 0 ? m_gains.FirstOfGain(most, most == loop.prevGain ? loop.from : 0) : -1;
-        if (c >= 0) {
+    for (int32_t c = 0; c < m_nbCandidates; ++c) {
+        const int32_t g = Gain(c);
+        if (g > bestGain) {
+            bestGain = g;
             best = c;
-            bestGain = most;
-        }
-    } else {
-        for (int32_t c = 0; c < m_nbCandidates; ++c) {
-            const int32_t g = Gain(c);
-            if (g > bestGain) {
-                bestGain = g;
-                best = c;
-                // None can beat the previous pick.
-                if (g == loop.prevGain) break;
-            }
+            // None can beat the previous pick.
+            if (g == loop.prevGain) break;
         }
     }
+    loop.prevGain = bestGain;
+    loop.from = std::max(best, 0);
+    gain = bestGain;
+    return best;
+}
+
+int32_t CReductorEngine::PickOfGains(const CGainLevels& gains, CGreedyLoop& loop, int32_t& gain) {
+    // Gains only fall within a greedy loop, so the scan's pick, early take or not, is the
+    // first candidate of greatest gain. While that stays the previous pick's gain, no
+    // candidate before the previous pick can have it.
+    const int32_t most = gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX);
+    const int32_t c = most > 0 ? gains.FirstOfGain(most, most == loop.prevGain ? loop.from : 0) : -1;
+    const int32_t best = c >= 0 ? c : -1;
+    const int32_t bestGain = c >= 0 ? most : 0;
     loop.prevGain = bestGain;
     loop.from = std::max(best, 0);
     gain = bestGain;
@@ -556,22 +535,34 @@ void CReductorStabilisation::SetStartSolution(int32_t count, CPackedGrid* const*
 }
 
 void CReductorStabilisation::RunSearch() {
-    if (IsWantedMode())
+    if (IsWantedMode()) {
         RunFixed(m_wanted);
-    else
+    } else {
+        // The quick search's completions only; the straight one stays the plain reference.
+        if (const int32_t workers = WorkersFor(); workers > 0 && !m_straightSearch && !m_gains.empty())
+            m_queue = std::make_unique<CCompletionQueue>(*this, workers);
         SearchMin();
+        m_queue.reset();
+    }
+    m_inlineCompletion.reset();
 }
 
 void CReductorStabilisation::SetResult(int32_t count, const std::vector<int32_t>& values) {
+    int64_t sum = 0;
+    for (int32_t n : m_counts) sum += n;
+    Record(count, values, CountUncovered(), sum, m_coveredTwice, 1);
+}
+
+void CReductorStabilisation::Record(int32_t count, const std::vector<int32_t>& values, int32_t uncovered,
+                                    int64_t countSum, int32_t coveredTwice, int32_t levelIterations) {
     m_result.assign(values.begin(), values.begin() + count);
     m_best = count;
     m_hi = count;
-    const int32_t uncovered = CountUncovered();
     m_coverage =
         m_nbTargets > 0 ? static_cast<float>((m_nbTargets - uncovered) * 100.0 / m_nbTargets) : 0.0f;
-    RecomputeCoverRatio();
-    m_complete = m_k <= 0 || m_coveredTwice == 0;
-    m_levelIterations = 1;
+    m_coverRatio = CoverRatioOf(countSum);
+    m_complete = m_k <= 0 || coveredTwice == 0;
+    m_levelIterations = levelIterations;
     m_recordUncovered = uncovered;
 }
 
@@ -579,10 +570,9 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
     std::vector<int32_t> grids(values.begin(), values.begin() + from);
     size_t added = grids.size();  // the grids before this index were counted by the caller
     int32_t covered = m_nbTargets - CountUncovered();
+    const bool quick = !m_straightSearch && !m_gains.empty();
     // Nothing to record when even the best gain cannot finish below the best count.
-    if (from > 0 && !m_straightSearch && !m_gains.empty() && CannotBeatBest(from, covered, INT32_MAX))
-        return from;
-    const bool trial = !m_straightSearch && BeginGreedyTrial();
+    if (from > 0 && quick && CannotBeatBest(m_gains, m_best, from, covered, INT32_MAX)) return from;
     if (from == 0 && m_startCount > 0) {
         for (int32_t c : m_startSolution) {
             if (static_cast<int32_t>(grids.size()) >= m_hi) break;
@@ -595,58 +585,232 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
         if (IsWantedMode() || covered >= m_goal) {
             const int32_t count = static_cast<int32_t>(grids.size());
             SetResult(count, grids);
-            EndGreedyTrial(grids, 0, trial);
+            for (int32_t c : grids) RemoveCandidate(c);
             return count;
         }
     }
-    const size_t loopStart = grids.size();
-    if (trial) BeginTrialPicks();
-    CGreedyLoop loop;
-    // Filled once the trial's greatest gain is 1, then picked in order.
-    std::vector<int32_t> ones;
-    size_t nextOne = 0;
-    bool lean = false;
-    while (covered < m_goal && static_cast<int32_t>(grids.size()) < m_hi) {
-        RecomputeQuality();
-        if (AskStability(0, m_goal, covered) != kReductorGoOn) break;
-        if (trial && !lean && m_gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX) == 1) {
-            lean = true;
-            OrderGainOnePicks(ones);
-        }
-        int32_t gain = 1;
-        const int32_t c = !lean ? GreedyPick(loop, gain) : nextOne < ones.size() ? ones[nextOne++] : -1;
-        if (c < 0) break;
-        if (trial)
-            AddTrialPick(c, !lean);
-        else
+    int32_t count = 0;
+    if (quick) {
+        // The picks never reach the counts.
+        if (!m_inlineCompletion) m_inlineCompletion = std::make_unique<CCompletion>();
+        CCompletion& job = *m_inlineCompletion;
+        StartCompletion(job, grids);
+        RunCompletion(job, [this](const CCompletion& j) {
+            m_quality = j.quality;
+            return AskStability(0, m_goal, j.covered) == kReductorGoOn;
+        });
+        count = static_cast<int32_t>(job.grids.size());
+        FinishCompletion(job);
+    } else {
+        CGreedyLoop loop;
+        while (covered < m_goal && static_cast<int32_t>(grids.size()) < m_hi) {
+            RecomputeQuality();
+            if (AskStability(0, m_goal, covered) != kReductorGoOn) break;
+            int32_t gain = 0;
+            const int32_t c = GreedyPick(loop, gain);
+            if (c < 0) break;
             AddCandidate(c);
-        grids.push_back(c);
-        covered += gain;
-        // Past the switch the histogram is stale; at gain 1 its count of candidates of gain
-        // 1 is never below the targets still needed that have a candidate.
-        if (!m_straightSearch && CannotBeatBest(static_cast<int32_t>(grids.size()), covered, gain)) break;
+            grids.push_back(c);
+            covered += gain;
+        }
+        count = static_cast<int32_t>(grids.size());
+        // In coverage mode only a result that reaches the goal counts.
+        if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal))
+            SetResult(count, grids);
     }
-    const int32_t count = static_cast<int32_t>(grids.size());
-    // In coverage mode only a result that reaches the goal counts.
-    const bool record =
-        m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal);
-    if (trial) {
-        // The result needs the true counts; otherwise the picks never reached them.
-        EndTrialPicks(grids, loopStart, record);
-        if (!record) grids.resize(loopStart);
-    }
-    if (record) SetResult(count, grids);
-    EndGreedyTrial(grids, added, trial);
+    for (size_t i = added; i < grids.size(); ++i) RemoveCandidate(grids[i]);
     return count;
 }
 
-bool CReductorStabilisation::CannotBeatBest(int32_t count, int32_t covered, int32_t gain) const {
+void CReductorStabilisation::StartCompletion(CCompletion& job, const std::vector<int32_t>& grids) const {
+    TakeTrialState(job.state);
+    job.grids = grids;
+    job.covered = m_nbTargets - CountUncovered();
+    job.best = m_best;
+    job.hi = m_hi;
+    job.startIterations = m_totalIterations;
+    job.startReplacements = m_replacements;
+    job.asked = false;
+}
+
+template <class GoOn>
+void CReductorStabilisation::RunCompletion(CCompletion& job, GoOn goOn) const {
+    CTrialState& state = job.state;
+    CGreedyLoop loop;
+    // Filled once the trial's greatest gain is 1, then picked in order.
+    size_t nextOne = 0;
+    bool lean = false;
+    while (job.covered < m_goal && static_cast<int32_t>(job.grids.size()) < job.hi) {
+        job.quality = QualityOf(state.coveredTwice);
+        job.asked = true;
+        if (!goOn(job)) break;
+        if (!lean && state.gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX) == 1) {
+            lean = true;
+            OrderGainOnePicks(state, state.ones);
+        }
+        int32_t gain = 1;
+        const int32_t c = !lean                        ? PickOfGains(state.gains, loop, gain)
+                          : nextOne < state.ones.size() ? state.ones[nextOne++]
+                                                        : -1;
+        if (c < 0) break;
+        AddTrialPick(state, c, !lean);
+        job.grids.push_back(c);
+        job.covered += gain;
+        // Past the switch the histogram is stale; at gain 1 its count of candidates of gain
+        // 1 is never below the targets still needed that have a candidate.
+        if (CannotBeatBest(state.gains, job.best, static_cast<int32_t>(job.grids.size()), job.covered, gain)) break;
+    }
+}
+
+void CReductorStabilisation::FinishCompletion(const CCompletion& job) {
+    const int32_t count = static_cast<int32_t>(job.grids.size());
+    // In coverage mode only a result that reaches the goal counts.
+    if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || job.covered >= m_goal)) {
+        // The counts of the result add up to its lists' lengths.
+        int64_t sum = 0;
+        for (int32_t c : job.grids) sum += m_cover.Size(c);
+        // As if recorded at its start: the level's iterations since then count.
+        Record(count, job.grids, m_nbTargets - job.covered, sum, job.state.coveredTwice,
+               1 + m_totalIterations - job.startIterations);
+    }
+    // The search shows the quality of its last replacement, or of the completion after it.
+    if (job.asked && job.startReplacements == m_replacements) m_quality = job.quality;
+}
+
+bool CReductorStabilisation::CannotBeatBest(const CGainLevels& gains, int32_t best, int32_t count, int32_t covered,
+                                            int32_t gain) const {
     // Gains only fall within a greedy loop, so its next picks, all different candidates,
     // cover at most what the same number of today's greatest gains add up to: when the
     // picks left below the best cannot reach the goal that way, nothing is recorded.
-    if (IsWantedMode() || m_best < 0 || covered >= m_goal) return false;
-    const int64_t picks = static_cast<int64_t>(m_best) - 1 - count;
-    return picks <= 0 || !m_gains.TopGainsReach(static_cast<int64_t>(m_goal) - covered, picks, gain);
+    if (IsWantedMode() || best < 0 || covered >= m_goal) return false;
+    const int64_t picks = static_cast<int64_t>(best) - 1 - count;
+    return picks <= 0 || !gains.TopGainsReach(static_cast<int64_t>(m_goal) - covered, picks, gain);
+}
+
+// ---- Completions on worker threads ----
+
+// Runs completions on its threads, hands them back in the order they started, and keeps
+// their buffers for the next ones.
+class CReductorStabilisation::CCompletionQueue {
+public:
+    CCompletionQueue(const CReductorStabilisation& engine, int32_t workers) : m_engine(engine) {
+        for (int32_t i = 0; i < workers; ++i) {
+            m_free.push_back(std::make_unique<CCompletion>());
+            m_threads.emplace_back([this] { Work(); });
+        }
+    }
+    ~CCompletionQueue() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+    CCompletionQueue(const CCompletionQueue&) = delete;
+    CCompletionQueue& operator=(const CCompletionQueue&) = delete;
+
+    bool Empty() const { return m_started.empty(); }
+    bool Full() const { return m_free.empty(); }
+    // A buffer for the next completion; only when not full.
+    CCompletion& Free() { return *m_free.back(); }
+    void Start() {
+        CCompletion* job = m_free.back().get();
+        {
+            std::lock_guard lock(m_mutex);
+            m_started.push_back({std::move(m_free.back()), false});
+            m_todo.push_back(job);
+        }
+        m_free.pop_back();
+        m_wake.notify_one();
+    }
+    // The oldest completion once it has ended (waiting for it), or null when it runs and
+    // wait is false.
+    const CCompletion* Oldest(bool wait) {
+        std::unique_lock lock(m_mutex);
+        if (wait) m_ended.wait(lock, [this] { return m_started.front().ended; });
+        return m_started.front().ended ? m_started.front().job.get() : nullptr;
+    }
+    void PopOldest() {
+        std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(m_started.front().job));
+        m_started.pop_front();
+    }
+    void Cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+
+private:
+    struct CStarted {
+        std::unique_ptr<CCompletion> job;
+        bool ended;
+    };
+    void Work() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || !m_todo.empty(); });
+            if (m_todo.empty()) return;
+            CCompletion* job = m_todo.front();
+            m_todo.pop_front();
+            lock.unlock();
+            // The callback belongs to the search's thread: a cancel reaches the workers here.
+            m_engine.RunCompletion(*job, [this](const CCompletion&) { return !m_cancel.load(std::memory_order_relaxed); });
+            lock.lock();
+            for (CStarted& s : m_started)
+                if (s.job.get() == job) s.ended = true;
+            m_ended.notify_all();
+        }
+    }
+
+    const CReductorStabilisation& m_engine;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_ended;
+    std::deque<CStarted> m_started;  // in the order they started; touched under the mutex
+    std::deque<CCompletion*> m_todo;
+    std::vector<std::unique_ptr<CCompletion>> m_free;  // the search's thread's own
+    std::atomic<bool> m_cancel{false};
+    bool m_quit = false;
+};
+
+CReductorStabilisation::~CReductorStabilisation() = default;
+
+int32_t CReductorStabilisation::WorkersFor() const {
+    // Below this many candidates a completion takes less than handing it over.
+    constexpr int32_t kWorkersFrom = 50000;
+    if (m_workers >= 0) return m_workers;
+    if (m_nbCandidates < kWorkersFrom) return 0;
+    // The search's own thread and at most seven more.
+    const int32_t cores = static_cast<int32_t>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 7);
+}
+
+void CReductorStabilisation::LaunchCompletion(int32_t count, std::vector<int32_t>& values) {
+    if (!m_queue) {
+        CompleteGreedy(count, values);
+        return;
+    }
+    if (CannotBeatBest(m_gains, m_best, count, m_nbTargets - CountUncovered(), INT32_MAX)) return;
+    // Those that have ended are finished now; when every worker is busy the search waits.
+    while (!m_queue->Empty()) {
+        const CCompletion* oldest = m_queue->Oldest(m_queue->Full());
+        if (!oldest) break;
+        FinishCompletion(*oldest);
+        m_queue->PopOldest();
+    }
+    CCompletion& job = m_queue->Free();
+    StartCompletion(job, values);
+    job.grids.resize(static_cast<size_t>(count));
+    m_queue->Start();
+}
+
+bool CReductorStabilisation::JoinCompletions() {
+    if (!m_queue || m_queue->Empty()) return false;
+    if (m_stop == kReductorCancel) m_queue->Cancel();
+    while (!m_queue->Empty()) {
+        FinishCompletion(*m_queue->Oldest(true));
+        m_queue->PopOldest();
+    }
+    return true;
 }
 
 void CReductorStabilisation::RunFixed(int32_t count) {
@@ -768,8 +932,13 @@ int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& va
     const int32_t maxIteration = GetMaxIteration();
     const int32_t stepIteration = GetStepIteration();
     bool done = false;
-    while (!done && m_stop == kReductorGoOn && uncovered > 0 && m_totalIterations < maxIteration &&
-           m_levelIterations < stepIteration) {
+    const auto goOn = [&] {
+        return !done && m_stop == kReductorGoOn && uncovered > 0 && m_totalIterations < maxIteration &&
+               m_levelIterations < stepIteration;
+    };
+    // A completion that records restarts the level's count: the level ends only once every
+    // completion started has been finished.
+    while (goOn() || (JoinCompletions() && goOn())) {
         ++m_totalIterations;
         ++m_levelIterations;
         m_iterationUncovered = uncovered;
@@ -787,11 +956,13 @@ int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& va
             AddCandidate(m);
             values[static_cast<size_t>(i)] = m;
             RecomputeQuality();
+            ++m_replacements;
             uncovered = uncovered + loss - gain;
 
             const int32_t answer = wanted ? AskStability(0, uncovered + targets + 1, targets + bestU)
                                           : AskStability(0, m_best + bestU, count + uncovered);
             if (answer != kReductorGoOn) {
+                JoinCompletions();
                 m_levelIterations = 0;
                 if (uncovered == 0) SetResult(count, values);
                 if (answer == kReductorAcceptBest) return m_best;
@@ -808,7 +979,7 @@ int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& va
                 if (uncovered <= bestU) {
                     if (!wanted) {
                         bestU = uncovered;
-                        CompleteGreedy(count, values);
+                        LaunchCompletion(count, values);
                     } else if (uncovered < bestU) {
                         bestU = uncovered;
                         SetResult(count, values);

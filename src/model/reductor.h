@@ -137,8 +137,11 @@ protected:
     void MarkUncovered(int32_t t, bool shift = true);
     // The goal for the k = 0 spread and for the coverage mode, in targets.
     int32_t GoalOfPercent() const;
-    void RecomputeQuality();
-    void RecomputeCoverRatio();
+    // The quality with this many targets covered twice.
+    float QualityOf(int32_t coveredTwice) const;
+    void RecomputeQuality() { m_quality = QualityOf(m_coveredTwice); }
+    // The cover ratio of the best result, whose counts add up to countSum.
+    float CoverRatioOf(int64_t countSum) const;
     // The callback's answers; a non-zero answer is kept as the stop.
     int32_t AskPoll();
     int32_t AskStability(int32_t lo, int32_t hi, int32_t value);
@@ -151,29 +154,36 @@ protected:
     };
     // The candidate of greatest gain, the first in index order (-1 when no gain is above 0).
     int32_t GreedyPick(CGreedyLoop& loop, int32_t& gain) const;
+    // The same from kept gains.
+    static int32_t PickOfGains(const CGainLevels& gains, CGreedyLoop& loop, int32_t& gain);
     // Empties a chosen grid's list for good (the guarantee N spread).
     void RetireCandidate(int32_t c);
     // Every candidate that covers t gains delta (t became uncovered, +1, or covered, -1).
     void ShiftGains(int32_t t, int32_t delta);
-    // ShiftGains for every target noted since m_changed was last cleared.
-    void NoteChanged(int32_t t);
-    void ShiftGainsOfChanged(int32_t delta);
-    // A greedy trial whose picks are all taken back: the gains are saved before it and put
-    // back whole after it instead of being followed back target by target.
-    bool BeginGreedyTrial();
-    void EndGreedyTrial(const std::vector<int32_t>& picks, size_t from, bool trial);
-    // Within a trial, a pick counted on the bits of uncovered and once covered targets alone
-    // (a few kilobytes against the counts' megabytes); the counts never see it.
-    void BeginTrialPicks();
-    // Without shift, the gains are left behind (the picks at gain 1 need none).
-    void AddTrialPick(int32_t c, bool shift = true);
+    // Notes a target whose candidates' gains move by delta once all are noted.
+    void NoteChanged(std::vector<int32_t>& changed, int32_t t) const;
+    void ShiftGainsOf(CGainLevels& gains, const std::vector<int32_t>& changed, int32_t delta) const;
+
+    // What a greedy trial changes, apart from the search's own state so that the trial can
+    // run beside it: a copy of the gains (their bits held), the bits of the uncovered and
+    // once covered targets (kilobytes against the counts' megabytes) and the targets covered
+    // twice. Its buffers serve one trial after another.
+    struct CTrialState {
+        CGainLevels gains;
+        std::vector<uint64_t> zeroBits;
+        std::vector<uint64_t> onceBits;
+        int32_t coveredTwice = 0;
+        std::vector<int32_t> changed;
+        std::vector<int32_t> ones;
+    };
+    void TakeTrialState(CTrialState& state) const;
+    // A pick counted on the trial's bits; without shift, the gains are left behind (the
+    // picks at gain 1 need none).
+    void AddTrialPick(CTrialState& state, int32_t c, bool shift) const;
     // Once no gain is above 1, a candidate of gain 1 covers one uncovered target and picking
     // it only takes that target from the other candidates of it: the picks are the uncovered
     // targets' first candidates in order, GreedyPick's own, without moving any gain.
-    void OrderGainOnePicks(std::vector<int32_t>& picks) const;
-    // The bits back as before the trial picks; with apply, the picks counted for real (the
-    // gains left alone, EndGreedyTrial brings them back).
-    void EndTrialPicks(const std::vector<int32_t>& picks, size_t from, bool apply);
+    void OrderGainOnePicks(const CTrialState& state, std::vector<int32_t>& picks) const;
     const CCoverLists& ReverseLists() const { return m_candidatesAreTargets ? m_cover : m_reverse; }
 
     CReductorCallback* m_callback = nullptr;
@@ -204,16 +214,12 @@ protected:
     // One bit per target of count 0, and of count 1; their copies during trial picks.
     std::vector<uint64_t> m_zeroBits;
     std::vector<uint64_t> m_onceBits;
-    std::vector<uint64_t> m_savedZeroBits;
-    std::vector<uint64_t> m_savedOnceBits;
-    int32_t m_savedCoveredTwice = 0;
     std::vector<int32_t> m_changed;  // the targets whose gains move at the end of one add or removal
     // Per candidate its gain, kept up to date through the lists of candidates per target
     // (empty when the gains are computed from the lists each time).
     static constexpr int32_t kGainLevels = CGainLevels::kLevels;
     CGainLevels m_gains;
     int32_t m_longestList = 0;
-    bool m_gainsFrozen = false;
 
     CCoverLists::EMethod m_coverMethod = CCoverLists::EMethod::Auto;
     bool m_straightSearch = false;
@@ -224,6 +230,7 @@ protected:
 class CReductorStabilisation : public CReductorEngine {
 public:
     CReductorStabilisation();
+    ~CReductorStabilisation() override;
 
     int32_t Reset() override;
     bool IsEqual(const CReductorEngine& other) const override;
@@ -247,6 +254,12 @@ public:
     int32_t GetTry() const { return m_try; }
     bool IsComplete() const { return m_complete != 0; }
 
+    // The threads that run the local search's greedy completions beside it: -1 (the default)
+    // as many as the machine spares for a big system, 0 none (each completion runs in turn,
+    // its progress shown). The results are the same; the progress figures shown while the
+    // search goes on may lag behind a record by a completion or so.
+    void SetCompletionWorkers(int32_t workers) { m_workers = workers; }
+
     // The wanted mode: the most targets covered with count grids.
     virtual void RunFixed(int32_t count);
     // The coverage mode: the fewest grids that cover the goal.
@@ -264,6 +277,35 @@ protected:
     void SetResult(int32_t count, const std::vector<int32_t>& values);
 
 private:
+    // A greedy completion from the level's grids, on a copy of what its picks change: it
+    // reads nothing else that the search changes, so it can run on another thread.
+    struct CCompletion {
+        CTrialState state;
+        std::vector<int32_t> grids;  // the grids counted at the start, then the picks
+        int32_t covered = 0;
+        int32_t best = -1;  // the best and hi as at the start: a higher best only cuts less
+        int32_t hi = 0;
+        int32_t startIterations = 0;
+        int64_t startReplacements = 0;
+        bool asked = false;  // the quality below was worked out for a pick
+        float quality = 0;
+    };
+    class CCompletionQueue;
+    void Record(int32_t count, const std::vector<int32_t>& values, int32_t uncovered, int64_t countSum,
+                int32_t coveredTwice, int32_t levelIterations);
+    void StartCompletion(CCompletion& job, const std::vector<int32_t>& grids) const;
+    // The picks, while goOn answers true before each of them.
+    template <class GoOn>
+    void RunCompletion(CCompletion& job, GoOn goOn) const;
+    // Records the completion's result when it is smaller than the best, as if it had ended
+    // where it started; completions are finished in the order they started.
+    void FinishCompletion(const CCompletion& job);
+    // CompleteGreedy (count, values) from the local search, on a worker when there are any.
+    void LaunchCompletion(int32_t count, std::vector<int32_t>& values);
+    // Waits for the completions started and finishes them; false when there were none.
+    bool JoinCompletions();
+    int32_t WorkersFor() const;
+
     // The first candidate after the random start r, cyclically, other than f whose gain is
     // at least threshold; f when there is none.
     int32_t FindReplacement(int32_t f, int32_t threshold, int32_t r) const;
@@ -272,7 +314,7 @@ private:
     bool HasIterationsLeft() const;
     // True when a greedy completion at count grids and covered targets, no gain above gain,
     // can no longer end below the best count.
-    bool CannotBeatBest(int32_t count, int32_t covered, int32_t gain) const;
+    bool CannotBeatBest(const CGainLevels& gains, int32_t best, int32_t count, int32_t covered, int32_t gain) const;
     // How many candidates cover each number of targets, for CanHold.
     void CountBallSizes();
     // False when no count candidates together cover the goal.
@@ -290,4 +332,8 @@ private:
     int32_t m_startCount = -1;
     std::vector<int32_t> m_startSolution;
     std::vector<int32_t> m_ballSizes;
+    int32_t m_workers = -1;
+    int64_t m_replacements = 0;
+    std::unique_ptr<CCompletion> m_inlineCompletion;
+    std::unique_ptr<CCompletionQueue> m_queue;
 };

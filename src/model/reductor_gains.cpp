@@ -1,14 +1,10 @@
 #include "model/reductor_gains.h"
 
 void CGainLevels::Clear() {
-    for (auto* v : {&m_gains, &m_savedGains}) {
-        v->clear();
-        v->shrink_to_fit();
-    }
-    for (auto* v : {&m_counts, &m_savedCounts}) {
-        v->clear();
-        v->shrink_to_fit();
-    }
+    m_gains.clear();
+    m_gains.shrink_to_fit();
+    m_counts.clear();
+    m_counts.shrink_to_fit();
     m_held = false;
     m_bits.clear();
     m_bits.shrink_to_fit();
@@ -75,20 +71,18 @@ int32_t CGainLevels::FirstOfGain(int32_t g, int32_t from) const {
     return -1;
 }
 
-void CGainLevels::BeginTrial() {
-    m_savedGains = m_gains;
-    m_savedCounts = m_counts;
+void CGainLevels::CopyHeld(const CGainLevels& other) {
+    m_gains = other.m_gains;
+    m_counts = other.m_counts;
+    m_bits = other.m_bits;
+    m_summary = other.m_summary;
+    m_words = other.m_words;
+    m_summaryWords = other.m_summaryWords;
+    m_size = other.m_size;
     m_held = true;
 }
 
-void CGainLevels::EndTrial() {
-    m_gains.swap(m_savedGains);
-    m_counts.swap(m_savedCounts);
-    m_held = false;
-}
-
 size_t CGainLevels::MemoryBytes() const {
-    return (m_gains.capacity() + m_savedGains.capacity()) * sizeof(TGain) +
-           (m_counts.capacity() + m_savedCounts.capacity()) * sizeof(int32_t) +
+    return m_gains.capacity() * sizeof(TGain) + m_counts.capacity() * sizeof(int32_t) +
            (m_bits.capacity() + m_summary.capacity()) * sizeof(uint64_t);
 }

@@ -66,10 +66,9 @@ public:
     // gain); valid while the gains have only fallen since the bits were last exact.
     int32_t FirstOfGain(int32_t g, int32_t from) const;
 
-    // A trial whose changes are all taken back: the bits stay as they are while the gains
-    // move (only fall, in a greedy loop), and EndTrial puts the gains back as they were.
-    void BeginTrial();
-    void EndTrial();
+    // A copy for a greedy trial: its bits stay as they were while its gains move (only
+    // fall, in a greedy loop). The buffers are reused from one trial to the next.
+    void CopyHeld(const CGainLevels& other);
 
     size_t MemoryBytes() const;
 
@@ -103,6 +102,4 @@ private:
     size_t m_summaryWords = 0;
     int32_t m_size = 0;
     bool m_held = false;
-    std::vector<TGain> m_savedGains;
-    std::vector<int32_t> m_savedCounts;
 };
