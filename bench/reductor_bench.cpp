@@ -7,8 +7,10 @@
 //   CoverLists/n/k/m      building the cover lists, m 0 by neighbour lookup, 1 by the scan
 //   Search/n/k/plain      local-search replacements per second over the first replacements
 //                         (plain 1: the straight scans)
-//   Whole/n/k             a whole reduction of a big system with the Quick preset, its
-//                         memory, and whether it ended within the time it was given
+//   Whole/n/k/w           a whole reduction of a big system with the Quick preset, its
+//                         memory, and whether it ended within the time it was given; w the
+//                         threads for its greedy completions (-1 the engine's choice, at
+//                         most 7 here, 0 none)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,12 +97,13 @@ struct CRunFigures {
 
 // One coverage reduction at 100 % from the same generator state.
 CRunFigures Reduce(const CPackedGridList& targets, int k, int32_t step, int32_t max, bool straight = false,
-                   CReductorCallback* callback = nullptr) {
+                   CReductorCallback* callback = nullptr, int32_t workers = -1) {
     SetStepIteration(step);
     SetMaxIteration(max);
     SRand(1);
     CReductorStabilisation engine;
     engine.SetStraightSearch(straight);
+    engine.SetCompletionWorkers(workers);
     engine.SetMode(CReductorEngine::MODE_COVERAGE);
     engine.SetGuarantee(k);
     engine.SetGrids(targets);
@@ -205,7 +208,7 @@ void Whole(benchmark::State& state) {
     double cancelMs = 0;
     for (auto _ : state) {
         limit.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        figures = Reduce(targets, k, 10, 100, false, &limit);
+        figures = Reduce(targets, k, 10, 100, false, &limit, static_cast<int32_t>(state.range(2)));
         if (limit.timedOut)
             cancelMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - limit.cancelledAt)
                            .count();
@@ -220,7 +223,8 @@ void Whole(benchmark::State& state) {
     state.counters["peakMB"] = PeakResidentMB();
 }
 BENCHMARK(Whole)
-    ->Args({10, 1})->Args({11, 1})->Args({10, 2})->Args({11, 2})->Args({12, 1})->Args({13, 1})
+    ->Args({10, 1, -1})->Args({11, 1, -1})->Args({10, 2, -1})->Args({11, 2, -1})->Args({12, 1, -1})->Args({13, 1, -1})
+    ->Args({12, 1, 0})->Args({13, 1, 0})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

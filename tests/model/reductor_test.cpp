@@ -764,3 +764,81 @@ TEST_F(ReductorTest, AnswersLateInTheSearchStopAtOnce) {
         }
     }
 }
+
+// ---- Completions on worker threads ----
+
+// Answers at the first replacement once the search has run a number of iterations.
+class CAnswerAtIteration : public CReductorCallback {
+public:
+    CAnswerAtIteration(int32_t at, int32_t answer) : m_at(at), m_answer(answer) {}
+    int32_t Poll(const CReductorEngine& engine) override {
+        return m_at > 0 && engine.GetTotalIterations() >= m_at ? m_answer : kReductorGoOn;
+    }
+    int32_t OnPreparationProgress(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+    int32_t OnStability(const CReductorEngine&, int32_t, int32_t, int32_t) override { return kReductorGoOn; }
+
+private:
+    int32_t m_at, m_answer;
+};
+
+TEST_F(ReductorTest, CompletionsOnWorkersGiveTheSameResults) {
+    struct Case {
+        const char* what;
+        int matches, k, targetPercent, candidatePercent;
+        int32_t answerAt, answer;
+    };
+    const Case cases[] = {
+        {"full system", 7, 1, 100, 0, 0, kReductorGoOn},
+        {"filtered, N-2", 7, 2, 70, 0, 0, kReductorGoOn},
+        {"union candidates", 7, 1, 50, 100, 0, kReductorGoOn},
+        {"accept late", 7, 1, 100, 0, 250, kReductorAcceptBest},
+        {"cancel late", 7, 1, 100, 0, 250, kReductorCancel},
+    };
+    SetMaxIteration(300);
+    SetStepIteration(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPackedGridList all = Full(c.matches);
+        const CPackedGridList targets = Filtered(all, c.targetPercent);
+        struct Figures {
+            int32_t count, best, iterations, complete;
+            float coverage, ratio, quality;
+            std::vector<int32_t> result;
+            bool operator==(const Figures&) const = default;
+        };
+        Figures figures[2];
+        for (const int32_t workers : {0, 3}) {
+            CReductorStabilisation engine;
+            engine.SetCompletionWorkers(workers);
+            engine.SetMode(CReductorEngine::MODE_COVERAGE);
+            engine.SetGuarantee(c.k);
+            engine.SetGrids(targets, c.candidatePercent ? &all : nullptr);
+            CAnswerAtIteration callback(c.answerAt, c.answer);
+            engine.SetCallback(&callback);
+            SRand(777);
+            int32_t count = 0;
+            const CPackedGridList chosen = ReduceWithEngine(engine, count);
+            if (c.answer == kReductorCancel) {
+                EXPECT_EQ(count, -1);
+                EXPECT_FALSE(chosen.IsComputed());
+            } else {
+                ASSERT_GT(count, 0);
+                EXPECT_EQ(CountCovered(targets, chosen, c.k), targets.size());
+            }
+            figures[workers != 0] = {count,
+                                     engine.GetBest(),
+                                     engine.GetTotalIterations(),
+                                     engine.IsComplete(),
+                                     engine.GetCoverage(),
+                                     engine.GetCoverRatio(),
+                                     engine.GetQuality(),
+                                     engine.GetResult()};
+        }
+        EXPECT_TRUE(figures[0] == figures[1]) << figures[0].count << " grids in " << figures[0].iterations
+                                              << " iterations against " << figures[1].count << " in "
+                                              << figures[1].iterations;
+        if (c.answer == kReductorAcceptBest) {
+            EXPECT_LT(figures[1].iterations, 300);
+        }
+    }
+}
