@@ -7,9 +7,9 @@
 //   CoverLists/n/k/m      building the cover lists, m 0 by neighbour lookup, 1 by the scan
 //   Search/n/k/plain      local-search replacements per second over the first replacements
 //                         (plain 1: the straight scans)
-//   Whole/n/k/w           a whole reduction of a big system with the Quick preset, its
-//                         memory, and whether it ended within the time it was given; w the
-//                         threads for its greedy completions (-1 the engine's choice, at
+//   Whole/n/k/w/s         a whole reduction of a big system with the Quick preset, its
+//                         memory, and whether it ended within the s seconds it was given; w
+//                         the threads for its greedy completions (-1 the engine's choice, at
 //                         most 7 here, 0 none)
 #include <benchmark/benchmark.h>
 
@@ -196,8 +196,8 @@ BENCHMARK(Search)
     ->Args({10, 1, 0})->Args({12, 1, 0})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Given at most 300 s; ended 0 when it was cancelled at that point, cancelMs the time from
-// the cancel answer to the end of the run, gapMs the longest time between two callbacks.
+// Ended 0 when it was cancelled at the end of its time, cancelMs the time from the cancel
+// answer to the end of the run, gapMs the longest time between two callbacks.
 void Whole(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
@@ -207,7 +207,7 @@ void Whole(benchmark::State& state) {
     limit.timeGaps = true;
     double cancelMs = 0;
     for (auto _ : state) {
-        limit.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        limit.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(state.range(3));
         figures = Reduce(targets, k, 10, 100, false, &limit, static_cast<int32_t>(state.range(2)));
         if (limit.timedOut)
             cancelMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - limit.cancelledAt)
@@ -223,8 +223,9 @@ void Whole(benchmark::State& state) {
     state.counters["peakMB"] = PeakResidentMB();
 }
 BENCHMARK(Whole)
-    ->Args({10, 1, -1})->Args({11, 1, -1})->Args({10, 2, -1})->Args({11, 2, -1})->Args({12, 1, -1})->Args({13, 1, -1})
-    ->Args({12, 1, 0})->Args({13, 1, 0})
+    ->Args({10, 1, -1, 300})->Args({11, 1, -1, 300})->Args({10, 2, -1, 300})->Args({11, 2, -1, 300})
+    ->Args({12, 1, -1, 300})->Args({13, 1, -1, 300})->Args({12, 1, 0, 300})->Args({13, 1, 0, 300})
+    ->Args({13, 1, -1, 20})->Args({13, 1, 0, 20})->Args({13, 1, 3, 300})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

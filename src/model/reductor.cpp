@@ -356,12 +356,16 @@ void CReductorEngine::NoteChanged(std::vector<int32_t>& changed, int32_t t) cons
 }
 
 void CReductorEngine::ShiftGainsOf(CGainLevels& gains, const std::vector<int32_t>& changed, int32_t delta) const {
-    // The lists of all the changed targets are fetched first, then the gains they name, so
-    // that these reads overlap instead of each waiting for the one before.
+    // The lists of all the changed targets are fetched first, then the gains they name, then
+    // the level bits those gains point at, so that these reads overlap instead of each
+    // waiting for the one before.
     const CCoverLists& reverse = ReverseLists();
     for (int32_t t : changed) reverse.PrefetchList(t);
     for (int32_t t : changed)
         for (int32_t c : reverse.List(t)) gains.Prefetch(c);
+    if (!gains.Held())
+        for (int32_t t : changed)
+            for (int32_t c : reverse.List(t)) gains.PrefetchLevel(c, delta);
     for (int32_t t : changed)
         for (int32_t c : reverse.List(t)) gains.Shift(c, delta);
 }
@@ -660,17 +664,18 @@ void CReductorStabilisation::RunCompletion(CCompletion& job, GoOn goOn) const {
         // 1 is never below the targets still needed that have a candidate.
         if (CannotBeatBest(state.gains, job.best, static_cast<int32_t>(job.grids.size()), job.covered, gain)) break;
     }
+    // What the result's counts would add up to, read here rather than by the search.
+    job.countSum = 0;
+    if (IsWantedMode() || job.covered >= m_goal)
+        for (int32_t c : job.grids) job.countSum += m_cover.Size(c);
 }
 
 void CReductorStabilisation::FinishCompletion(const CCompletion& job) {
     const int32_t count = static_cast<int32_t>(job.grids.size());
     // In coverage mode only a result that reaches the goal counts.
     if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || job.covered >= m_goal)) {
-        // The counts of the result add up to its lists' lengths.
-        int64_t sum = 0;
-        for (int32_t c : job.grids) sum += m_cover.Size(c);
         // As if recorded at its start: the level's iterations since then count.
-        Record(count, job.grids, m_nbTargets - job.covered, sum, job.state.coveredTwice,
+        Record(count, job.grids, m_nbTargets - job.covered, job.countSum, job.state.coveredTwice,
                1 + m_totalIterations - job.startIterations);
     }
     // The search shows the quality of its last replacement, or of the completion after it.

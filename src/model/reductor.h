@@ -289,6 +289,7 @@ private:
         int64_t startReplacements = 0;
         bool asked = false;  // the quality below was worked out for a pick
         float quality = 0;
+        int64_t countSum = 0;  // once it reached the goal, its lists' lengths added up
     };
     class CCompletionQueue;
     void Record(int32_t count, const std::vector<int32_t>& values, int32_t uncovered, int64_t countSum,

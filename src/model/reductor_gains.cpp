@@ -72,9 +72,12 @@ int32_t CGainLevels::FirstOfGain(int32_t g, int32_t from) const {
 }
 
 void CGainLevels::CopyHeld(const CGainLevels& other) {
+    // The vectors keep their buffers when those are large enough. Gains only fall while
+    // held, so the levels above the greatest gain are never read.
     m_gains = other.m_gains;
     m_counts = other.m_counts;
-    m_bits = other.m_bits;
+    const size_t levels = static_cast<size_t>(std::min(other.Max(INT32_MAX), kLevels));
+    m_bits.assign(other.m_bits.begin(), other.m_bits.begin() + static_cast<ptrdiff_t>(levels * other.m_words));
     m_summary = other.m_summary;
     m_words = other.m_words;
     m_summaryWords = other.m_summaryWords;

@@ -25,6 +25,12 @@ public:
     void Assign(size_t n, int32_t maxGain);
     int32_t operator[](int32_t c) const { return m_gains[static_cast<size_t>(c)]; }
     void Prefetch(int32_t c) const { __builtin_prefetch(&m_gains[static_cast<size_t>(c)], 1); }
+    // Once its gain is at hand: the level bit that Shift (c, delta) moves.
+    void PrefetchLevel(int32_t c, int32_t delta) const {
+        const int32_t level = m_gains[static_cast<size_t>(c)] + (delta > 0);
+        if (level >= 1 && level <= kLevels) __builtin_prefetch(&Level(level)[static_cast<size_t>(c) >> 6], 1);
+    }
+    bool Held() const { return m_held; }
     // Sets a gain and all its level bits.
     void Set(int32_t c, int32_t gain);
 
@@ -67,7 +73,8 @@ public:
     int32_t FirstOfGain(int32_t g, int32_t from) const;
 
     // A copy for a greedy trial: its bits stay as they were while its gains move (only
-    // fall, in a greedy loop). The buffers are reused from one trial to the next.
+    // fall, in a greedy loop), and only the levels up to its greatest gain are kept. The
+    // buffers are reused from one trial to the next.
     void CopyHeld(const CGainLevels& other);
 
     size_t MemoryBytes() const;
