@@ -512,6 +512,7 @@ void CReductorStabilisation::Copy(const CReductorEngine& other) {
     if (const auto* s = dynamic_cast<const CReductorStabilisation*>(&other); s && s != this) {
         m_startCount = s->m_startCount;
         m_startSolution = s->m_startSolution;
+        m_workers = s->m_workers;
     }
 }
 

@@ -234,7 +234,7 @@ public:
 
     int32_t Reset() override;
     bool IsEqual(const CReductorEngine& other) const override;
-    // Also takes the other's start solution.
+    // Also takes the other's start solution and completion threads.
     void Copy(const CReductorEngine& other) override;
     std::unique_ptr<CReductorEngine> Clone() const override;
 
