@@ -5,8 +5,8 @@
 //                         presets 0 Quick 10/100, 1 Normal 100/1000, 2 Optimized 1000/10000
 //                         (iterations per level / in all)
 //   CoverLists/n/k/m      building the cover lists, m 0 by neighbour lookup, 1 by the scan
-//   Search/n/k/plain      local-search replacements per second over the first replacements
-//                         (plain 1: the straight scans)
+//   Search/n/k/plain/w    local-search replacements per second over the first replacements
+//                         (plain 1: the straight scans; w the completion threads as below)
 //   Whole/n/k/w/s         a whole reduction of a big system with the Quick preset, its
 //                         memory, and whether it ended within the s seconds it was given; w
 //                         the threads for its greedy completions (-1 the engine's choice, at
@@ -183,7 +183,7 @@ void Search(benchmark::State& state) {
     for (auto _ : state) {
         CBenchCallback clock;
         clock.acceptAfterPolls = 300000;
-        Reduce(targets, k, 100, 400, state.range(2) != 0, &clock);
+        Reduce(targets, k, 100, 400, state.range(2) != 0, &clock, static_cast<int32_t>(state.range(3)));
         const auto end = std::chrono::steady_clock::now();
         seconds = clock.polls ? std::chrono::duration<double>(end - clock.start).count() : 0;
         replacements = clock.polls;
@@ -192,8 +192,8 @@ void Search(benchmark::State& state) {
     state.counters["replacements/s"] = seconds > 0 ? static_cast<double>(replacements) / seconds : 0;
 }
 BENCHMARK(Search)
-    ->Args({7, 1, 0})->Args({7, 1, 1})->Args({8, 1, 0})->Args({8, 1, 1})->Args({9, 2, 0})
-    ->Args({10, 1, 0})->Args({12, 1, 0})
+    ->Args({7, 1, 0, -1})->Args({7, 1, 1, -1})->Args({8, 1, 0, -1})->Args({8, 1, 1, -1})->Args({9, 2, 0, -1})
+    ->Args({10, 1, 0, -1})->Args({12, 1, 0, -1})->Args({10, 1, 0, 0})->Args({12, 1, 0, 0})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Ended 0 when it was cancelled at the end of its time, cancelMs the time from the cancel

@@ -782,7 +782,7 @@ CReductorStabilisation::~CReductorStabilisation() = default;
 
 int32_t CReductorStabilisation::WorkersFor() const {
     // Below this many candidates a completion takes less than handing it over.
-    constexpr int32_t kWorkersFrom = 50000;
+    constexpr int32_t kWorkersFrom = 100000;
     if (m_workers >= 0) return m_workers;
     if (m_nbCandidates < kWorkersFrom) return 0;
     // The search's own thread and at most seven more.
