@@ -599,7 +599,7 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
         // The picks never reach the counts.
         if (!m_inlineCompletion) m_inlineCompletion = std::make_unique<CCompletion>();
         CCompletion& job = *m_inlineCompletion;
-        StartCompletion(job, grids);
+        StartCompletion(job, grids, static_cast<int32_t>(grids.size()));
         RunCompletion(job, [this](const CCompletion& j) {
             m_quality = j.quality;
             return AskStability(0, m_goal, j.covered) == kReductorGoOn;
@@ -627,10 +627,11 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
     return count;
 }
 
-void CReductorStabilisation::StartCompletion(CCompletion& job, const std::vector<int32_t>& grids) const {
+void CReductorStabilisation::StartCompletion(CCompletion& job, const std::vector<int32_t>& grids, int32_t from) const {
     TakeTrialState(job.state);
-    job.grids = grids;
-    job.covered = m_nbTargets - CountUncovered();
+    job.grids.assign(grids.begin(), grids.begin() + from);
+    job.from = from;
+    job.covered = job.covered0 = m_nbTargets - CountUncovered();
     job.best = m_best;
     job.hi = m_hi;
     job.startIterations = m_totalIterations;
@@ -672,6 +673,22 @@ void CReductorStabilisation::RunCompletion(CCompletion& job, GoOn goOn) const {
 }
 
 void CReductorStabilisation::FinishCompletion(const CCompletion& job) {
+    // The search shows the quality of its last replacement, or of the completion after it.
+    // One that started with a higher best or hi than it would have in turn may have gone
+    // on further; with no replacement since, the counts are still those it started from, so
+    // it is run again as it would have run, for its quality alone.
+    if (job.asked && job.startReplacements == m_replacements) {
+        if (job.best == m_best && job.hi == m_hi) {
+            m_quality = job.quality;
+        } else if (&job != m_inlineCompletion.get() &&
+                   !CannotBeatBest(m_gains, m_best, job.from, job.covered0, INT32_MAX)) {
+            if (!m_inlineCompletion) m_inlineCompletion = std::make_unique<CCompletion>();
+            CCompletion& again = *m_inlineCompletion;
+            StartCompletion(again, job.grids, job.from);
+            RunCompletion(again, [this](const CCompletion&) { return m_stop != kReductorCancel; });
+            if (again.asked) m_quality = again.quality;
+        }
+    }
     const int32_t count = static_cast<int32_t>(job.grids.size());
     // In coverage mode only a result that reaches the goal counts.
     if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || job.covered >= m_goal)) {
@@ -679,8 +696,6 @@ void CReductorStabilisation::FinishCompletion(const CCompletion& job) {
         Record(count, job.grids, m_nbTargets - job.covered, job.countSum, job.state.coveredTwice,
                1 + m_totalIterations - job.startIterations);
     }
-    // The search shows the quality of its last replacement, or of the completion after it.
-    if (job.asked && job.startReplacements == m_replacements) m_quality = job.quality;
 }
 
 bool CReductorStabilisation::CannotBeatBest(const CGainLevels& gains, int32_t best, int32_t count, int32_t covered,
@@ -804,8 +819,7 @@ void CReductorStabilisation::LaunchCompletion(int32_t count, std::vector<int32_t
         m_queue->PopOldest();
     }
     CCompletion& job = m_queue->Free();
-    StartCompletion(job, values);
-    job.grids.resize(static_cast<size_t>(count));
+    StartCompletion(job, values, count);
     m_queue->Start();
 }
 

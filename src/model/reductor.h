@@ -281,7 +281,9 @@ private:
     // reads nothing else that the search changes, so it can run on another thread.
     struct CCompletion {
         CTrialState state;
-        std::vector<int32_t> grids;  // the grids counted at the start, then the picks
+        std::vector<int32_t> grids;  // the from grids counted at the start, then the picks
+        int32_t from = 0;
+        int32_t covered0 = 0;  // covered at the start, then as the picks go
         int32_t covered = 0;
         int32_t best = -1;  // the best and hi as at the start: a higher best only cuts less
         int32_t hi = 0;
@@ -294,7 +296,7 @@ private:
     class CCompletionQueue;
     void Record(int32_t count, const std::vector<int32_t>& values, int32_t uncovered, int64_t countSum,
                 int32_t coveredTwice, int32_t levelIterations);
-    void StartCompletion(CCompletion& job, const std::vector<int32_t>& grids) const;
+    void StartCompletion(CCompletion& job, const std::vector<int32_t>& grids, int32_t from) const;
     // The picks, while goOn answers true before each of them.
     template <class GoOn>
     void RunCompletion(CCompletion& job, GoOn goOn) const;
