@@ -480,12 +480,10 @@ int32_t CReductorEngine::PickOfGains(const CGainLevels& gains, CGreedyLoop& loop
     // candidate before the previous pick can have it.
     const int32_t most = gains.Max(loop.prevGain > 0 ? loop.prevGain : INT32_MAX);
     const int32_t c = most > 0 ? gains.FirstOfGain(most, most == loop.prevGain ? loop.from : 0) : -1;
-    const int32_t best = c >= 0 ? c : -1;
-    const int32_t bestGain = c >= 0 ? most : 0;
-    loop.prevGain = bestGain;
-    loop.from = std::max(best, 0);
-    gain = bestGain;
-    return best;
+    gain = c >= 0 ? most : 0;
+    loop.prevGain = gain;
+    loop.from = std::max(c, 0);
+    return c;
 }
 
 // ---- CReductorStabilisation ----
@@ -619,9 +617,7 @@ int32_t CReductorStabilisation::CompleteGreedy(int32_t from, std::vector<int32_t
             covered += gain;
         }
         count = static_cast<int32_t>(grids.size());
-        // In coverage mode only a result that reaches the goal counts.
-        if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal))
-            SetResult(count, grids);
+        if (Records(count, covered)) SetResult(count, grids);
     }
     for (size_t i = added; i < grids.size(); ++i) RemoveCandidate(grids[i]);
     return count;
@@ -690,12 +686,16 @@ void CReductorStabilisation::FinishCompletion(const CCompletion& job) {
         }
     }
     const int32_t count = static_cast<int32_t>(job.grids.size());
-    // In coverage mode only a result that reaches the goal counts.
-    if (m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || job.covered >= m_goal)) {
+    if (Records(count, job.covered)) {
         // As if recorded at its start: the level's iterations since then count.
         Record(count, job.grids, m_nbTargets - job.covered, job.countSum, job.state.coveredTwice,
                1 + m_totalIterations - job.startIterations);
     }
+}
+
+bool CReductorStabilisation::Records(int32_t count, int32_t covered) const {
+    // In coverage mode only a result that reaches the goal counts.
+    return m_stop != kReductorCancel && (m_best == -1 || count < m_best) && (IsWantedMode() || covered >= m_goal);
 }
 
 bool CReductorStabilisation::CannotBeatBest(const CGainLevels& gains, int32_t best, int32_t count, int32_t covered,

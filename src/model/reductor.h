@@ -315,6 +315,8 @@ private:
     // The loop of the bounds search, while lo < hi - 1.
     void SearchBounds();
     bool HasIterationsLeft() const;
+    // True when a greedy loop that ended at count grids and covered targets records.
+    bool Records(int32_t count, int32_t covered) const;
     // True when a greedy completion at count grids and covered targets, no gain above gain,
     // can no longer end below the best count.
     bool CannotBeatBest(const CGainLevels& gains, int32_t best, int32_t count, int32_t covered, int32_t gain) const;
