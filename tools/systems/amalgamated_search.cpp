@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "systems/cover_counts.h"
 #include "systems/direct_sum.h"
 
 namespace systems {
@@ -32,16 +33,7 @@ public:
     PartnerSearch(const Space& rest, int q, int r, std::vector<std::array<int, 3>> profiles,
                   const std::array<int64_t, 3>& cost, uint64_t seed)
         : m_rest(rest), m_q(q), m_r(r), m_profiles(std::move(profiles)), m_cost(cost), m_rng(seed) {
-        const auto reqs = static_cast<size_t>(m_profiles.size()) * static_cast<size_t>(q) * static_cast<size_t>(rest.size);
-        m_count.assign(reqs, 0);
-        m_owner.assign(reqs, 0);
-        m_weight.assign(reqs, 1);
-        m_uncoveredAt.assign(reqs, -1);
-        m_uncovered.reserve(reqs);
-        for (size_t i = 0; i < reqs; ++i) {
-            m_uncoveredAt[i] = static_cast<int32_t>(i);
-            m_uncovered.push_back(static_cast<int32_t>(i));
-        }
+        m_c.Reset(m_profiles.size() * static_cast<size_t>(q) * static_cast<size_t>(rest.size));
         const auto cands = static_cast<size_t>(q * rest.size);
         m_in.assign(cands, 0);
         m_droppedAt.assign(cands, INT64_MIN / 2);
@@ -87,38 +79,17 @@ public:
         m_loss.push_back(0);
         m_addedAt.push_back(m_iter);
         m_in[static_cast<size_t>(cand)] = 1;
-        ForCovered(cand, [&](size_t u) {
-            if (m_count[u] == 0) {
-                const auto at = static_cast<size_t>(m_uncoveredAt[u]);
-                m_uncovered[at] = m_uncovered.back();
-                m_uncoveredAt[static_cast<size_t>(m_uncovered.back())] = static_cast<int32_t>(at);
-                m_uncovered.pop_back();
-                m_uncoveredAt[u] = -1;
-                m_loss[slot] += m_weight[u];
-            } else if (m_count[u] == 1) {
-                m_loss[m_owner[u]] -= m_weight[u];
-            }
-            ++m_count[u];
-            m_owner[u] ^= static_cast<uint32_t>(slot);
-        });
+        ForCovered(cand, [&](size_t u) { m_c.Cover(u, slot, m_loss); });
     }
     void Drop(size_t slot) {
         const int32_t cand = m_words[slot];
-        ForCovered(cand, [&](size_t u) {
-            m_owner[u] ^= static_cast<uint32_t>(slot);
-            if (--m_count[u] == 0) {
-                m_uncoveredAt[u] = static_cast<int32_t>(m_uncovered.size());
-                m_uncovered.push_back(static_cast<int32_t>(u));
-            } else if (m_count[u] == 1) {
-                m_loss[m_owner[u]] += m_weight[u];
-            }
-        });
+        ForCovered(cand, [&](size_t u) { m_c.Uncover(u, slot, m_loss); });
         m_in[static_cast<size_t>(cand)] = 0;
         m_droppedAt[static_cast<size_t>(cand)] = m_iter;
         const size_t last = m_words.size() - 1;
         if (slot != last) {
             // The last slot takes the freed number: its requirements change owner.
-            ForCovered(m_words[last], [&](size_t u) { m_owner[u] ^= static_cast<uint32_t>(last ^ slot); });
+            ForCovered(m_words[last], [&](size_t u) { m_c.owner[u] ^= static_cast<uint32_t>(last ^ slot); });
             m_words[slot] = m_words[last];
             m_loss[slot] = m_loss[last];
             m_addedAt[slot] = m_addedAt[last];
@@ -154,14 +125,14 @@ public:
     int64_t Gain(int32_t cand) const {
         int64_t gain = 0;
         ForCovered(cand, [&](size_t u) {
-            if (m_count[u] == 0) gain += m_weight[u];
+            if (m_c.count[u] == 0) gain += m_c.weight[u];
         });
         return gain;
     }
     // The word that meets the most uncovered weight among those meeting a random uncovered
     // requirement (a sample of them when there are many).
     int32_t BestAdd(bool tabu) {
-        Coverers(m_uncovered[m_rng() % m_uncovered.size()], m_cands);
+        Coverers(m_c.uncovered[m_rng() % m_c.uncovered.size()], m_cands);
         std::shuffle(m_cands.begin(), m_cands.end(), m_rng);
         int32_t best = -1;
         int64_t most = -1;
@@ -185,11 +156,11 @@ public:
         auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
         for (int32_t c : start)
             if (!m_in[static_cast<size_t>(c)]) Add(c);
-        while (!m_uncovered.empty()) Add(BestAdd(false));
+        while (!m_c.uncovered.empty()) Add(BestAdd(false));
         std::vector<int32_t> best = m_words;
         int64_t bestSize = SumSize();
         for (m_iter = 1;; ++m_iter) {
-            if (m_uncovered.empty()) {
+            if (m_c.uncovered.empty()) {
                 const int64_t size = SumSize();
                 if (size < bestSize) {
                     best = m_words;
@@ -207,7 +178,7 @@ public:
             size_t drop = Weakest(true);
             if (drop == m_words.size()) drop = m_rng() % (m_words.size() - 1);
             Drop(drop);
-            for (int32_t u : m_uncovered) ++m_weight[static_cast<size_t>(u)];
+            for (int32_t u : m_c.uncovered) ++m_c.weight[static_cast<size_t>(u)];
         }
         return best;
     }
@@ -219,9 +190,7 @@ private:
     std::array<int64_t, 3> m_cost;
     std::mt19937_64 m_rng;
     int64_t m_iter = 0;
-    std::vector<uint16_t> m_count;
-    std::vector<uint32_t> m_owner, m_weight;
-    std::vector<int32_t> m_uncovered, m_uncoveredAt;
+    CoverCounts m_c;
     std::vector<uint8_t> m_in;
     std::vector<int64_t> m_droppedAt, m_addedAt, m_loss;
     std::vector<int32_t> m_words, m_cands;
