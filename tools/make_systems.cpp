@@ -229,6 +229,10 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_table.At(k[0], k[1], k[2]).size;
     }
+    std::string How(const CellKey& k) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_table.At(k[0], k[1], k[2]).how;
+    }
     Code Build(const CellKey& k) {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_table.Build(k[0], k[1], k[2]);
@@ -280,6 +284,8 @@ private:
                     }
         }
         std::sort(pairs.begin(), pairs.end());
+        // A few seconds each are needed to fit a part: only the most promising pairs.
+        pairs.resize(std::min<size_t>(pairs.size(), 6));
         for (size_t i = 0; i < pairs.size() && Seconds(begun) < seconds && Size(k) > Goal(t, d, r) && !stop; ++i) {
             const auto& [estimate, ka, kb, treble] = pairs[i];
             const double slice = std::max(2.0, (seconds - Seconds(begun)) / double(pairs.size() - i));
@@ -353,7 +359,9 @@ private:
         std::printf("[%3zu/%3zu] N-%d %2dT %2dD: %6lld -> %6lld", ++m_finished, m_cells.size(), r, t, d,
                     static_cast<long long>(before), static_cast<long long>(after));
         if (known) std::printf("  known %6lld  ratio %.3f", static_cast<long long>(known), double(after) / double(known));
-        std::printf("  %.0f s\n", Seconds(begun));
+        std::printf("  %.0f s", Seconds(begun));
+        if (after < before) std::printf("  by %s", How(k).c_str());
+        std::printf("\n");
         std::fflush(stdout);
     }
 

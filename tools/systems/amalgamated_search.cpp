@@ -73,11 +73,22 @@ public:
         }
     }
 
+    // Slots keep their numbers while in use (the requirements know their owner by it); a
+    // freed one is taken by the next word added.
     void Add(int32_t cand) {
-        const size_t slot = m_words.size();
-        m_words.push_back(cand);
-        m_loss.push_back(0);
-        m_addedAt.push_back(m_iter);
+        size_t slot = m_words.size();
+        if (m_free.empty()) {
+            m_words.push_back(cand);
+            m_loss.push_back(0);
+            m_addedAt.push_back(m_iter);
+        } else {
+            slot = m_free.back();
+            m_free.pop_back();
+            m_words[slot] = cand;
+            m_loss[slot] = 0;
+            m_addedAt[slot] = m_iter;
+        }
+        ++m_used;
         m_in[static_cast<size_t>(cand)] = 1;
         ForCovered(cand, [&](size_t u) { m_c.Cover(u, slot, m_loss); });
     }
@@ -86,17 +97,15 @@ public:
         ForCovered(cand, [&](size_t u) { m_c.Uncover(u, slot, m_loss); });
         m_in[static_cast<size_t>(cand)] = 0;
         m_droppedAt[static_cast<size_t>(cand)] = m_iter;
-        const size_t last = m_words.size() - 1;
-        if (slot != last) {
-            // The last slot takes the freed number: its requirements change owner.
-            ForCovered(m_words[last], [&](size_t u) { m_c.owner[u] ^= static_cast<uint32_t>(last ^ slot); });
-            m_words[slot] = m_words[last];
-            m_loss[slot] = m_loss[last];
-            m_addedAt[slot] = m_addedAt[last];
-        }
-        m_words.pop_back();
-        m_loss.pop_back();
-        m_addedAt.pop_back();
+        m_words[slot] = -1;
+        m_free.push_back(slot);
+        --m_used;
+    }
+    std::vector<int32_t> Words() const {
+        std::vector<int32_t> out;
+        for (int32_t w : m_words)
+            if (w >= 0) out.push_back(w);
+        return out;
     }
     int64_t Cost(int32_t cand) const { return m_cost[static_cast<size_t>(cand / m_rest.size)]; }
     // The slot whose loss is least; of equal ones, the one that weighs most in the sum.
@@ -104,7 +113,7 @@ public:
         size_t best = m_words.size(), ties = 0;
         int64_t fewest = INT64_MAX, heaviest = -1;
         for (size_t s = 0; s < m_words.size(); ++s) {
-            if (respectTabu && m_addedAt[s] + 2 > m_iter) continue;
+            if (m_words[s] < 0 || (respectTabu && m_addedAt[s] + 2 > m_iter)) continue;
             const int64_t cost = Cost(m_words[s]);
             if (m_loss[s] < fewest || (m_loss[s] == fewest && cost > heaviest)) {
                 fewest = m_loss[s];
@@ -119,7 +128,8 @@ public:
     }
     int64_t SumSize() const {
         int64_t total = 0;
-        for (int32_t w : m_words) total += Cost(w);
+        for (int32_t w : m_words)
+            if (w >= 0) total += Cost(w);
         return total;
     }
     int64_t Gain(int32_t cand) const {
@@ -157,16 +167,16 @@ public:
         for (int32_t c : start)
             if (!m_in[static_cast<size_t>(c)]) Add(c);
         while (!m_c.uncovered.empty()) Add(BestAdd(false));
-        std::vector<int32_t> best = m_words;
+        std::vector<int32_t> best = Words();
         int64_t bestSize = SumSize();
         for (m_iter = 1;; ++m_iter) {
             if (m_c.uncovered.empty()) {
                 const int64_t size = SumSize();
                 if (size < bestSize) {
-                    best = m_words;
+                    best = Words();
                     bestSize = size;
                 }
-                if (size <= goal || m_words.size() <= 1) break;
+                if (size <= goal || m_used <= 1) break;
                 Drop(Weakest(false));
                 continue;
             }
@@ -176,7 +186,7 @@ public:
             if (add < 0) continue;
             Add(add);
             size_t drop = Weakest(true);
-            if (drop == m_words.size()) drop = m_rng() % (m_words.size() - 1);
+            if (drop == m_words.size()) continue;
             Drop(drop);
             for (int32_t u : m_c.uncovered) ++m_c.weight[static_cast<size_t>(u)];
         }
@@ -193,7 +203,9 @@ private:
     CoverCounts m_c;
     std::vector<uint8_t> m_in;
     std::vector<int64_t> m_droppedAt, m_addedAt, m_loss;
-    std::vector<int32_t> m_words, m_cands;
+    std::vector<int32_t> m_words, m_cands;  // m_words: the word in each slot, -1 when free
+    std::vector<size_t> m_free;
+    size_t m_used = 0;
 };
 
 // Distances (capped at r + 1) from every point of a's system without the shared coordinate to
