@@ -216,6 +216,8 @@ TEST(DirectSumTest, AmalgamatedSumSharesOneCoordinate) {
 TEST(AmalgamatedSearchTest, SearchedPartnerFitsTheKeptPart) {
     const Code hamming = LinearCode(TernaryHamming(2));  // 4T N-1, 9 grids
     const Code repetition = {0x00, 0x15};                // 3D N-1: 000 and 111
+    const Code five = ImproveGridCover(3, 0, 1, {}, 2, 5, 1);  // 3T N-1, values 2, 2, 1 per treble
+    ASSERT_EQ(five.size(), 5u);
     struct Case {
         const Code* kept;
         int ta, da, ja, tb, db;
@@ -224,12 +226,14 @@ TEST(AmalgamatedSearchTest, SearchedPartnerFitsTheKeptPart) {
         Code start;
         size_t most;
     };
-    // 8T N-2 at 9 x 27 / 3 and 5D N-2 at 2 x 2 / 2 are the smallest there are; with a double
-    // left over, the perfect code leaves its partner little room (B of 30 at most).
+    // 8T N-2 at 9 x 27 / 3, 6T N-3 at 6 and 5D N-2 at 2 are the smallest known; the 6T sum
+    // weighs the partner's words by the uneven values of the kept part. With a double, the
+    // perfect code leaves its partner little room: only a true cover of a mixed system is asked.
     const Case cases[] = {
         {&hamming, 4, 0, 0, 5, 0, true, 2, {}, 81},
         {&hamming, 4, 0, 2, 5, 0, true, 2, {0x2a}, 81},  // from one grid that fits nothing
         {&hamming, 4, 0, 1, 4, 1, true, 2, {}, 90},
+        {&five, 3, 0, 1, 4, 0, true, 3, {}, 6},
         {&repetition, 0, 3, 1, 0, 3, false, 2, {}, 2},
     };
     for (const Case& c : cases) {
