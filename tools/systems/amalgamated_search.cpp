@@ -270,7 +270,7 @@ Code SearchAmalgamatedPartner(const Code& a, int ta, int da, int ja, int tb, int
     const Space restB = treble ? Space(tb - 1, db) : Space(tb, db - 1);
     const int jb = treble ? db : 0;
     const auto profiles = Profiles(a, restA, ta + da, ja, q, r);
-    if (profiles.size() * static_cast<size_t>(q * restB.size) > 40000000) return {};
+    if (profiles.size() * static_cast<size_t>(q * restB.size) > 12000000) return {};  // about 14 bytes each
 
     // A word of b of value c joins every word of a of that value.
     std::array<int64_t, 3> perValue{};
