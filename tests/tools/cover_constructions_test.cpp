@@ -245,8 +245,10 @@ TEST(AmalgamatedSearchTest, SearchedPartnerFitsTheKeptPart) {
         EXPECT_LE(sum.size(), c.most);
         EXPECT_TRUE(Verify(t, d, c.r, sum));
     }
-    // The kept part's shared coordinate must be of the shared kind.
+    // The kept part's shared coordinate must be of the shared kind, and one grid of 4 trebles is
+    // too far from a cover for any partner to make up.
     EXPECT_TRUE(SearchAmalgamatedPartner(hamming, 4, 0, 0, 2, 1, false, 2, {}, 1, 1, 1).empty());
+    EXPECT_TRUE(SearchAmalgamatedPartner({0}, 4, 0, 0, 5, 0, true, 2, {}, 1, 1, 1).empty());
 }
 
 TEST(PunctureTest, SmallerSystemsFromALargerCover) {

@@ -14,7 +14,8 @@ namespace systems {
 
 namespace {
 
-// Digits of a code with one coordinate taken out (the order of the others kept).
+// The point of `rest` that a code gives with one coordinate taken out (the others keep their
+// order); the value taken out goes to `value`.
 int64_t IndexWithout(const Space& rest, uint32_t code, int n, int skip, int& value) {
     uint8_t digits[kMaxCoords];
     int at = 0;
@@ -166,7 +167,12 @@ public:
         auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
         for (int32_t c : start)
             if (!m_in[static_cast<size_t>(c)]) Add(c);
-        while (!m_c.uncovered.empty()) Add(BestAdd(false));
+        // A requirement no word meets: the kept part is too far from a cover for any partner.
+        while (!m_c.uncovered.empty()) {
+            const int32_t add = BestAdd(false);
+            if (add < 0) return {};
+            Add(add);
+        }
         std::vector<int32_t> best = Words();
         int64_t bestSize = SumSize();
         for (m_iter = 1;; ++m_iter) {
@@ -286,6 +292,7 @@ Code SearchAmalgamatedPartner(const Code& a, int ta, int da, int ja, int tb, int
     points.erase(std::unique(points.begin(), points.end()), points.end());
     PartnerSearch search(restB, q, r, profiles, perValue, seed);
     const std::vector<int32_t> best = search.Run(points, goal, seconds, stop);
+    if (best.empty()) return {};
 
     Code b;
     for (int32_t cand : best) {
