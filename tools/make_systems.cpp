@@ -28,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "systems/amalgamated_search.h"
 #include "systems/best_known.h"
 #include "systems/column_search.h"
 #include "systems/cover_space.h"
@@ -228,6 +229,10 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_table.At(k[0], k[1], k[2]).size;
     }
+    std::string How(const CellKey& k) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_table.At(k[0], k[1], k[2]).how;
+    }
     Code Build(const CellKey& k) {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_table.Build(k[0], k[1], k[2]);
@@ -256,6 +261,47 @@ private:
         }
     }
 
+    // Amalgamated sums where one part is kept and the other searched to fit it: normality is
+    // a property of the code, not of its size, so a part that fits may exist where the
+    // table's does not. Pairs that could beat the cell come first, smallest estimate first.
+    void TryPartnerSums(const CellKey& k, double seconds, uint64_t& seed, const std::atomic<bool>& stop) {
+        const auto [t, d, r] = k;
+        const auto begun = Clock::now();
+        std::vector<std::tuple<int64_t, CellKey, CellKey, bool>> pairs;
+        for (int shared = 0; shared < 2; ++shared) {
+            const bool treble = shared == 0;
+            const int q = treble ? 3 : 2;
+            for (int t1 = 0; t1 <= t + (treble ? 1 : 0); ++t1)
+                for (int d1 = 0; d1 <= d + (treble ? 0 : 1); ++d1)
+                    for (int r1 = 1; r1 < r; ++r1) {
+                        const int t2 = t + (treble ? 1 : 0) - t1, d2 = d + (treble ? 0 : 1) - d1;
+                        if (t2 < 0 || d2 < 0 || t1 + d1 < 2 || t2 + d2 < 2) continue;
+                        if (treble ? (t1 == 0 || t2 == 0) : (d1 == 0 || d2 == 0)) continue;
+                        const int64_t a = Size({t1, d1, r1}), b = Size({t2, d2, r - r1});
+                        // The searched part's requirements grow with its space.
+                        if (a * b / q >= Size(k) || Space(t2, d2).size > 60000 || a > 200000) continue;
+                        pairs.emplace_back(a * b / q, CellKey{t1, d1, r1}, CellKey{t2, d2, r - r1}, treble);
+                    }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        // A few seconds each are needed to fit a part: only the most promising pairs.
+        pairs.resize(std::min<size_t>(pairs.size(), 6));
+        for (size_t i = 0; i < pairs.size() && Seconds(begun) < seconds && Size(k) > Goal(t, d, r) && !stop; ++i) {
+            const auto& [estimate, ka, kb, treble] = pairs[i];
+            const double slice = std::max(2.0, (seconds - Seconds(begun)) / double(pairs.size() - i));
+            const Code a = Build(ka);
+            // The kept part's shared coordinate: one of its trebles (or doubles), by turns.
+            const int count = treble ? ka[0] : ka[1];
+            const int ja = (treble ? ka[1] : 0) + static_cast<int>(seed % static_cast<uint64_t>(count));
+            Code code = SearchAmalgamatedPartner(a, ka[0], ka[1], ja, kb[0], kb[1], treble, r, Build(kb),
+                                                 Size(k) - 1, seed++, slice, &stop);
+            if (!code.empty())
+                Offer(k, std::move(code),
+                      "amalgamated (" + CellName(ka[0], ka[1]) + " N-" + std::to_string(ka[2]) + ") + searched (" +
+                          CellName(kb[0], kb[1]) + " N-" + std::to_string(kb[2]) + ")");
+        }
+    }
+
     void Search(const CellKey& k) {
         const auto [t, d, r] = k;
         const int64_t goal = Goal(t, d, r), before = Size(k);
@@ -268,6 +314,7 @@ private:
         std::atomic<bool> stop{false};
         TrySums(k, stop);
         uint64_t seed = m_opt.seed + static_cast<uint64_t>(t * 10007 + d * 101 + r);
+        if (behind && Size(k) > goal) TryPartnerSums(k, budget * 0.3, seed, stop);
         // Check maps searched column by column, on half the time of a cell above the tables.
         if (behind && Size(k) > goal) {
             const double columnTime = budget * 0.5;
@@ -312,7 +359,9 @@ private:
         std::printf("[%3zu/%3zu] N-%d %2dT %2dD: %6lld -> %6lld", ++m_finished, m_cells.size(), r, t, d,
                     static_cast<long long>(before), static_cast<long long>(after));
         if (known) std::printf("  known %6lld  ratio %.3f", static_cast<long long>(known), double(after) / double(known));
-        std::printf("  %.0f s\n", Seconds(begun));
+        std::printf("  %.0f s", Seconds(begun));
+        if (after < before) std::printf("  by %s", How(k).c_str());
+        std::printf("\n");
         std::fflush(stdout);
     }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "systems/amalgamated_search.h"
 #include "systems/best_known.h"
 #include "systems/column_search.h"
 #include "systems/cover_space.h"
@@ -210,6 +211,44 @@ TEST(DirectSumTest, AmalgamatedSumSharesOneCoordinate) {
     if (!doubled.empty()) {
         EXPECT_TRUE(Verify(2, 3, 2, doubled));
     }
+}
+
+TEST(AmalgamatedSearchTest, SearchedPartnerFitsTheKeptPart) {
+    const Code hamming = LinearCode(TernaryHamming(2));  // 4T N-1, 9 grids
+    const Code repetition = {0x00, 0x15};                // 3D N-1: 000 and 111
+    const Code five = ImproveGridCover(3, 0, 1, {}, 2, 5, 1);  // 3T N-1, values 2, 2, 1 per treble
+    ASSERT_EQ(five.size(), 5u);
+    struct Case {
+        const Code* kept;
+        int ta, da, ja, tb, db;
+        bool treble;
+        int r;
+        Code start;
+        size_t most;
+    };
+    // 8T N-2 at 9 x 27 / 3, 6T N-3 at 6 and 5D N-2 at 2 are the smallest known; the 6T sum
+    // weighs the partner's words by the uneven values of the kept part. With a double, the
+    // perfect code leaves its partner little room: only a true cover of a mixed system is asked.
+    const Case cases[] = {
+        {&hamming, 4, 0, 0, 5, 0, true, 2, {}, 81},
+        {&hamming, 4, 0, 2, 5, 0, true, 2, {0x2a}, 81},  // from one grid that fits nothing
+        {&hamming, 4, 0, 1, 4, 1, true, 2, {}, 90},
+        {&five, 3, 0, 1, 4, 0, true, 3, {}, 6},
+        {&repetition, 0, 3, 1, 0, 3, false, 2, {}, 2},
+    };
+    for (const Case& c : cases) {
+        const Code sum = SearchAmalgamatedPartner(*c.kept, c.ta, c.da, c.ja, c.tb, c.db, c.treble, c.r, c.start,
+                                                  static_cast<int64_t>(c.most), 1, 2);
+        const int t = c.treble ? c.ta + c.tb - 1 : c.ta + c.tb, d = c.treble ? c.da + c.db : c.da + c.db - 1;
+        SCOPED_TRACE(Name({t, d, c.r}));
+        ASSERT_FALSE(sum.empty());
+        EXPECT_LE(sum.size(), c.most);
+        EXPECT_TRUE(Verify(t, d, c.r, sum));
+    }
+    // The kept part's shared coordinate must be of the shared kind, and one grid of 4 trebles is
+    // too far from a cover for any partner to make up.
+    EXPECT_TRUE(SearchAmalgamatedPartner(hamming, 4, 0, 0, 2, 1, false, 2, {}, 1, 1, 1).empty());
+    EXPECT_TRUE(SearchAmalgamatedPartner({0}, 4, 0, 0, 5, 0, true, 2, {}, 1, 1, 1).empty());
 }
 
 TEST(PunctureTest, SmallerSystemsFromALargerCover) {
