@@ -291,15 +291,17 @@ int32_t CReductorEngine::Loss(int32_t c) const {
     return loss;
 }
 
-void CReductorEngine::AddCandidate(int32_t c) {
+int32_t CReductorEngine::AddCandidate(int32_t c) {
     const bool shift = !m_gains.empty();
     m_changed.clear();
+    int32_t gain = 0;
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         if (n == 0) {
             MarkCovered(t, false);
             if (shift) NoteChanged(m_changed, t);
             PutBit(m_onceBits, t, true);
+            ++gain;
         } else if (n == 1) {
             ++m_coveredTwice;
             PutBit(m_onceBits, t, false);
@@ -307,11 +309,13 @@ void CReductorEngine::AddCandidate(int32_t c) {
         ++n;
     }
     if (shift) ShiftGainsOf(m_gains, m_changed, -1);
+    return gain;
 }
 
-void CReductorEngine::RemoveCandidate(int32_t c) {
+int32_t CReductorEngine::RemoveCandidate(int32_t c) {
     const bool shift = !m_gains.empty();
     m_changed.clear();
+    int32_t loss = 0;
     for (int32_t t : m_cover.List(c)) {
         int32_t& n = m_counts[static_cast<size_t>(t)];
         --n;
@@ -319,12 +323,14 @@ void CReductorEngine::RemoveCandidate(int32_t c) {
             MarkUncovered(t, false);
             if (shift) NoteChanged(m_changed, t);
             PutBit(m_onceBits, t, false);
+            ++loss;
         } else if (n == 1) {
             --m_coveredTwice;
             PutBit(m_onceBits, t, true);
         }
     }
     if (shift) ShiftGainsOf(m_gains, m_changed, +1);
+    return loss;
 }
 
 void CReductorEngine::MarkCovered(int32_t t, bool shift) {
@@ -964,16 +970,15 @@ int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& va
         m_iterationUncovered = uncovered;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t f = values[static_cast<size_t>(i)];
-            const int32_t loss = Loss(f);
             if (AskPoll() != kReductorGoOn) {
                 done = true;
                 break;
             }
-            RemoveCandidate(f);
+            // Its loss and the replacement's gain are counted as their lists are walked.
+            const int32_t loss = RemoveCandidate(f);
             const int32_t r = RandBelow(m_nbCandidates);
             const int32_t m = FindReplacement(f, loss - tolerance, r);
-            const int32_t gain = Gain(m);
-            AddCandidate(m);
+            const int32_t gain = AddCandidate(m);
             values[static_cast<size_t>(i)] = m;
             RecomputeQuality();
             ++m_replacements;

@@ -111,8 +111,9 @@ public:
     }
     int32_t GainFromList(int32_t c) const;
     int32_t Loss(int32_t c) const;
-    void AddCandidate(int32_t c);
-    void RemoveCandidate(int32_t c);
+    // Both return the targets whose count left or reached 0 (the gain, the loss).
+    int32_t AddCandidate(int32_t c);
+    int32_t RemoveCandidate(int32_t c);
     int32_t GetCount(int32_t t) const { return m_counts[static_cast<size_t>(t)]; }
 
     // How the cover lists are built; and the plain scans in place of the quick searches
