@@ -104,8 +104,9 @@ TEST_F(ReductorTest, NeighbourListsEqualTheStraightScan) {
     struct Case {
         int matches, k, targetPercent, candidatePercent;  // candidatePercent 0: the targets
     };
-    const Case cases[] = {{4, 0, 100, 0}, {5, 1, 100, 0},  {6, 1, 40, 0},  {6, 2, 30, 0},  {7, 2, 20, 60},
-                          {7, 3, 15, 0},  {5, 3, 50, 100}, {8, 1, 5, 30},  {16, 2, 100, 0}};
+    // 8 matches at k 3: lists of one length over several chunks, found from their number.
+    const Case cases[] = {{4, 0, 100, 0}, {5, 1, 100, 0},  {6, 1, 40, 0}, {6, 2, 30, 0},   {7, 2, 20, 60},
+                          {7, 3, 15, 0},  {5, 3, 50, 100}, {8, 1, 5, 30}, {16, 2, 100, 0}, {8, 3, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.matches << " matches, k " << c.k);
         CPackedGridList all;
