@@ -234,6 +234,37 @@ TEST_F(ReductorTest, TwoGridsOneMatchApartNeedOne) {
     EXPECT_TRUE(engine.IsComplete());
 }
 
+// The counts of a prepared engine, open to a test.
+class CCountsProbe : public CReductorStabilisation {
+public:
+    using CReductorEngine::ClearCounts;
+    using CReductorEngine::Prepare;
+};
+
+TEST_F(ReductorTest, CountsPastAByteStayExact) {
+    // A grid chosen 300 times: its targets' counts pass what a byte holds and come back.
+    const CPackedGridList targets = Full(3);
+    CCountsProbe engine;
+    engine.SetGuarantee(1);
+    engine.SetGrids(targets);
+    ASSERT_TRUE(engine.Prepare(1));
+    engine.ClearCounts();
+    const auto list = engine.GetCoverLists().List(0);
+    const int32_t size = static_cast<int32_t>(list.size());
+    EXPECT_EQ(engine.AddCandidate(0), size);
+    for (int i = 1; i < 300; ++i) EXPECT_EQ(engine.AddCandidate(0), 0);
+    for (int32_t t : list) EXPECT_EQ(engine.GetCount(t), 300);
+    EXPECT_EQ(engine.CountUncovered(), targets.size() - size);
+    EXPECT_EQ(engine.GetCoveredTwice(), size);
+    for (int i = 1; i < 300; ++i) EXPECT_EQ(engine.RemoveCandidate(0), 0);
+    for (int32_t t : list) EXPECT_EQ(engine.GetCount(t), 1);
+    EXPECT_EQ(engine.GetCoveredTwice(), 0);
+    EXPECT_EQ(engine.Loss(0), size);
+    EXPECT_EQ(engine.RemoveCandidate(0), size);
+    for (int32_t t : list) EXPECT_EQ(engine.GetCount(t), 0);
+    EXPECT_EQ(engine.CountUncovered(), targets.size());
+}
+
 TEST_F(ReductorTest, NoTargetsGiveNoWork) {
     CPackedGridList none = CPackedGridList::MakeEmpty();
     CReductorStabilisation engine;
