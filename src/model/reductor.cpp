@@ -58,6 +58,7 @@ int32_t CReductorEngine::Reset() {
     m_reverse.Clear();
     m_counts.clear();
     m_counts.shrink_to_fit();
+    m_countExcess.clear();
     m_uncovered.clear();
     m_uncovered.shrink_to_fit();
     m_uncoveredPos.clear();
@@ -251,6 +252,7 @@ inline void PutBit(std::vector<uint64_t>& bits, int32_t t, bool on) {
 void CReductorEngine::ClearCounts() {
     const size_t n = static_cast<size_t>(m_nbTargets);
     m_counts.assign(n, 0);
+    m_countExcess.clear();
     m_zeroBits.assign((n + 63) / 64, ~uint64_t{0});
     if (n % 64) m_zeroBits.back() = (uint64_t{1} << (n % 64)) - 1;
     m_onceBits.assign((n + 63) / 64, 0);
@@ -279,52 +281,67 @@ void CReductorEngine::SetCounts(const std::vector<int32_t>& chosen) {
 
 int32_t CReductorEngine::GainFromList(int32_t c) const {
     int32_t gain = 0;
-    const int32_t* counts = m_counts.data();
+    const TCount* counts = m_counts.data();
     for (int32_t t : m_cover.List(c)) gain += counts[t] == 0;
     return gain;
 }
 
 int32_t CReductorEngine::Loss(int32_t c) const {
     int32_t loss = 0;
-    const int32_t* counts = m_counts.data();
+    const TCount* counts = m_counts.data();
     for (int32_t t : m_cover.List(c)) loss += counts[t] == 1;
     return loss;
 }
 
-void CReductorEngine::AddCandidate(int32_t c) {
+int32_t CReductorEngine::AddCandidate(int32_t c) {
     const bool shift = !m_gains.empty();
     m_changed.clear();
+    int32_t gain = 0;
     for (int32_t t : m_cover.List(c)) {
-        int32_t& n = m_counts[static_cast<size_t>(t)];
+        TCount& n = m_counts[static_cast<size_t>(t)];
         if (n == 0) {
             MarkCovered(t, false);
             if (shift) NoteChanged(m_changed, t);
             PutBit(m_onceBits, t, true);
+            ++gain;
         } else if (n == 1) {
             ++m_coveredTwice;
             PutBit(m_onceBits, t, false);
         }
-        ++n;
+        if (n == kCountFull)
+            ++m_countExcess[t];
+        else
+            ++n;
     }
     if (shift) ShiftGainsOf(m_gains, m_changed, -1);
+    return gain;
 }
 
-void CReductorEngine::RemoveCandidate(int32_t c) {
+int32_t CReductorEngine::RemoveCandidate(int32_t c) {
     const bool shift = !m_gains.empty();
     m_changed.clear();
+    int32_t loss = 0;
     for (int32_t t : m_cover.List(c)) {
-        int32_t& n = m_counts[static_cast<size_t>(t)];
+        TCount& n = m_counts[static_cast<size_t>(t)];
+        if (n == kCountFull) {
+            if (const auto it = m_countExcess.find(t); it != m_countExcess.end()) {
+                if (--it->second == 0) m_countExcess.erase(it);
+                continue;
+            }
+        }
         --n;
         if (n == 0) {
             MarkUncovered(t, false);
             if (shift) NoteChanged(m_changed, t);
             PutBit(m_onceBits, t, false);
+            ++loss;
         } else if (n == 1) {
             --m_coveredTwice;
             PutBit(m_onceBits, t, true);
         }
     }
     if (shift) ShiftGainsOf(m_gains, m_changed, +1);
+    return loss;
 }
 
 void CReductorEngine::MarkCovered(int32_t t, bool shift) {
@@ -412,8 +429,15 @@ void CReductorEngine::RetireCandidate(int32_t c) {
     if (!m_gains.empty()) m_gains.Set(c, INT32_MIN / 2);
 }
 
+int32_t CReductorEngine::GetCount(int32_t t) const {
+    const TCount n = m_counts[static_cast<size_t>(t)];
+    if (n < kCountFull) return n;
+    const auto it = m_countExcess.find(t);
+    return n + (it != m_countExcess.end() ? it->second : 0);
+}
+
 void CReductorEngine::SetCount(int32_t t, int32_t value) {
-    int32_t& n = m_counts[static_cast<size_t>(t)];
+    const int32_t n = GetCount(t);
     if (n == value) return;
     if (n >= 2) --m_coveredTwice;
     if (value >= 2) ++m_coveredTwice;
@@ -422,7 +446,11 @@ void CReductorEngine::SetCount(int32_t t, int32_t value) {
         MarkCovered(t);
     else if (value == 0)
         MarkUncovered(t);
-    n = value;
+    m_counts[static_cast<size_t>(t)] = static_cast<TCount>(std::min(value, kCountFull));
+    if (value > kCountFull)
+        m_countExcess[t] = value - kCountFull;
+    else
+        m_countExcess.erase(t);
 }
 
 int32_t CReductorEngine::GoalOfPercent() const {
@@ -552,7 +580,8 @@ void CReductorStabilisation::RunSearch() {
 
 void CReductorStabilisation::SetResult(int32_t count, const std::vector<int32_t>& values) {
     int64_t sum = 0;
-    for (int32_t n : m_counts) sum += n;
+    for (TCount n : m_counts) sum += n;
+    for (const auto& [t, excess] : m_countExcess) sum += excess;
     Record(count, values, CountUncovered(), sum, m_coveredTwice, 1);
 }
 
@@ -964,16 +993,15 @@ int32_t CReductorStabilisation::RunLevel(int32_t count, std::vector<int32_t>& va
         m_iterationUncovered = uncovered;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t f = values[static_cast<size_t>(i)];
-            const int32_t loss = Loss(f);
             if (AskPoll() != kReductorGoOn) {
                 done = true;
                 break;
             }
-            RemoveCandidate(f);
+            // Its loss and the replacement's gain are counted as their lists are walked.
+            const int32_t loss = RemoveCandidate(f);
             const int32_t r = RandBelow(m_nbCandidates);
             const int32_t m = FindReplacement(f, loss - tolerance, r);
-            const int32_t gain = Gain(m);
-            AddCandidate(m);
+            const int32_t gain = AddCandidate(m);
             values[static_cast<size_t>(i)] = m;
             RecomputeQuality();
             ++m_replacements;

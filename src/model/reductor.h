@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/grid.h"
@@ -111,9 +112,10 @@ public:
     }
     int32_t GainFromList(int32_t c) const;
     int32_t Loss(int32_t c) const;
-    void AddCandidate(int32_t c);
-    void RemoveCandidate(int32_t c);
-    int32_t GetCount(int32_t t) const { return m_counts[static_cast<size_t>(t)]; }
+    // Both return the targets whose count left or reached 0 (the gain, the loss).
+    int32_t AddCandidate(int32_t c);
+    int32_t RemoveCandidate(int32_t c);
+    int32_t GetCount(int32_t t) const;
 
     // How the cover lists are built; and the plain scans in place of the quick searches
     // (both give the same results, the plain ones are the reference).
@@ -200,7 +202,13 @@ protected:
     std::vector<int32_t> m_result;
     int32_t m_best = -1;
     int32_t m_k = 0;
-    std::vector<int32_t> m_counts;
+    // A byte per target: a quarter of the memory the search reads its counts in at random.
+    // A count is bounded only by the grids chosen, so from kCountFull on the rest is kept
+    // aside, per target.
+    using TCount = uint8_t;
+    static constexpr int32_t kCountFull = 255;
+    std::vector<TCount> m_counts;
+    std::unordered_map<int32_t, int32_t> m_countExcess;
     CCoverLists m_cover;
     CCoverLists m_reverse;
     int32_t m_coveredTwice = 0;

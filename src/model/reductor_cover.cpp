@@ -134,6 +134,10 @@ CCoverLists::EMethod Choose(const std::vector<uint64_t>& words, int k) {
 void CCoverLists::Clear() {
     m_lists.clear();
     m_lists.shrink_to_fit();
+    m_count = 0;
+    m_stride = m_perChunk = 0;
+    m_perChunkInverse = 0;
+    m_chunkStarts.clear();
     m_chunks.clear();
     m_chunkUsed = m_chunkSize = m_chunkBytes = 0;
 }
@@ -156,6 +160,31 @@ void CCoverLists::Append(int32_t i, const int32_t* indices, size_t n) {
     p[0] = static_cast<int32_t>(n);
     std::copy(indices, indices + n, p + 1);
     m_lists[static_cast<size_t>(i)] = p;
+}
+
+void CCoverLists::FindStride() {
+    m_count = static_cast<int32_t>(m_lists.size());
+    if (m_lists.empty()) return;
+    const size_t stride = static_cast<size_t>(m_lists[0][0]) + 1;
+    const size_t perChunk = kChunkEntries / stride;
+    if (perChunk == 0) return;
+    for (int32_t* list : m_lists)
+        if (static_cast<size_t>(list[0]) + 1 != stride) return;
+    if (m_lists.size() > (m_chunks.size() * perChunk)) return;
+    m_chunkStarts.clear();
+    for (const auto& chunk : m_chunks) m_chunkStarts.push_back(chunk.get());
+    m_perChunk = perChunk;
+    m_perChunkInverse = ~uint64_t{0} / perChunk + 1;
+    m_stride = stride;
+    // Each list must sit where its number puts it, chunk after chunk.
+    for (size_t i = 0; i < m_lists.size(); ++i)
+        if (Entry(static_cast<int32_t>(i)) != m_lists[i]) {
+            m_stride = m_perChunk = 0;
+            m_chunkStarts.clear();
+            return;
+        }
+    m_lists.clear();
+    m_lists.shrink_to_fit();
 }
 
 CCoverLists::EMethod CCoverLists::ChooseMethod(CPackedGrid* const* targets, int32_t targetCount, int k) {
@@ -183,6 +212,7 @@ bool CCoverLists::Build(CPackedGrid* const* candidates, int32_t candidateCount, 
                 if (DifferingMatches(w ^ targetWords[t]) <= k) found.push_back(static_cast<int32_t>(t));
             Append(static_cast<int32_t>(c), found.data(), found.size());
         }
+        FindStride();
         return true;
     }
 
@@ -199,6 +229,7 @@ bool CCoverLists::Build(CPackedGrid* const* candidates, int32_t candidateCount, 
         std::sort(found.begin(), found.end());
         Append(static_cast<int32_t>(c), found.data(), found.size());
     }
+    FindStride();
     return true;
 }
 
@@ -218,6 +249,7 @@ void CCoverLists::BuildTransposed(const CCoverLists& lists, int32_t targetCount)
             int32_t* p = m_lists[static_cast<size_t>(t)];
             p[1 + p[0]++] = c;
         }
+    FindStride();
 }
 
 size_t CCoverLists::MemoryBytes() const { return m_chunkBytes + m_lists.capacity() * sizeof(int32_t*); }

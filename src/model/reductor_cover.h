@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "model/prefetch.h"
 
 // Per candidate, the indices (in target order) of the targets that lie within distance k
 // of it on the game's matches. The lists live in large shared chunks, so a system of
@@ -24,7 +26,7 @@ public:
     CCoverLists& operator=(const CCoverLists&) = delete;
 
     void Clear();
-    bool IsBuilt() const { return !m_lists.empty(); }
+    bool IsBuilt() const { return m_count > 0; }
 
     // False when the hook stopped the build (the lists are then cleared).
     bool Build(CPackedGrid* const* candidates, int32_t candidateCount, CPackedGrid* const* targets,
@@ -32,16 +34,24 @@ public:
     // The transposed relation of lists: per target, the candidates that cover it, in order.
     void BuildTransposed(const CCoverLists& lists, int32_t targetCount);
 
-    int32_t GetListCount() const { return static_cast<int32_t>(m_lists.size()); }
-    int32_t Size(int32_t i) const { return m_lists[static_cast<size_t>(i)][0]; }
+    int32_t GetListCount() const { return m_count; }
+    int32_t Size(int32_t i) const { return Entry(i)[0]; }
     std::span<const int32_t> List(int32_t i) const {
-        const int32_t* p = m_lists[static_cast<size_t>(i)];
+        const int32_t* p = Entry(i);
         return {p + 1, static_cast<size_t>(p[0])};
     }
-    void EmptyList(int32_t i) { m_lists[static_cast<size_t>(i)][0] = 0; }
-    // Hints that list i is read soon: its place in the index, or its first entries.
-    void PrefetchSlot(int32_t i) const { __builtin_prefetch(&m_lists[static_cast<size_t>(i)]); }
-    void PrefetchList(int32_t i) const { __builtin_prefetch(m_lists[static_cast<size_t>(i)]); }
+    void EmptyList(int32_t i) { Entry(i)[0] = 0; }
+    // Hints that list i is read soon: first its place in the index, then its first entries;
+    // with lists of one length, all its lines at the first hint.
+    void PrefetchSlot(int32_t i) const {
+        if (m_stride)
+            PrefetchStrided(i);
+        else
+            PrefetchLine(&m_lists[static_cast<size_t>(i)]);
+    }
+    void PrefetchList(int32_t i) const {
+        if (!m_stride) PrefetchLine(m_lists[static_cast<size_t>(i)]);
+    }
 
     // Heap bytes held by the lists.
     size_t MemoryBytes() const;
@@ -51,8 +61,31 @@ public:
 private:
     int32_t* Allocate(size_t entries);
     void Append(int32_t i, const int32_t* indices, size_t n);
+    // When every list has the same length, as in a full system, each one's place follows
+    // from its number, and the index (a read that waits on memory before the list's own)
+    // is dropped.
+    void FindStride();
+    int32_t* Entry(int32_t i) const {
+        if (!m_stride) return m_lists[static_cast<size_t>(i)];
+        // n / perChunk by one multiplication, exact for every 32-bit n.
+        const uint64_t n = static_cast<uint32_t>(i);
+        const uint64_t chunk = static_cast<uint64_t>((static_cast<unsigned __int128>(m_perChunkInverse) * n) >> 64);
+        return m_chunkStarts[chunk] + (n - chunk * m_perChunk) * m_stride;
+    }
+    void PrefetchStrided(int32_t i) const {
+        // A list of up to 32 entries spans at most three lines.
+        const int32_t* p = Entry(i);
+        PrefetchLine(p);
+        PrefetchLine(p + std::min<size_t>(m_stride - 1, 16));
+        PrefetchLine(p + m_stride - 1);
+    }
 
-    std::vector<int32_t*> m_lists;  // each points at [n, index...]
+    int32_t m_count = 0;
+    std::vector<int32_t*> m_lists;  // each points at [n, index...]; empty with a stride
+    size_t m_stride = 0;            // the entries of one list with its length, 0 when they vary
+    size_t m_perChunk = 0;
+    uint64_t m_perChunkInverse = 0;  // 2^64 / perChunk, rounded up
+    std::vector<int32_t*> m_chunkStarts;
     std::vector<std::unique_ptr<int32_t[]>> m_chunks;
     size_t m_chunkUsed = 0;
     size_t m_chunkSize = 0;

@@ -104,8 +104,9 @@ TEST_F(ReductorTest, NeighbourListsEqualTheStraightScan) {
     struct Case {
         int matches, k, targetPercent, candidatePercent;  // candidatePercent 0: the targets
     };
-    const Case cases[] = {{4, 0, 100, 0}, {5, 1, 100, 0},  {6, 1, 40, 0},  {6, 2, 30, 0},  {7, 2, 20, 60},
-                          {7, 3, 15, 0},  {5, 3, 50, 100}, {8, 1, 5, 30},  {16, 2, 100, 0}};
+    // 8 matches at k 3: lists of one length over several chunks, found from their number.
+    const Case cases[] = {{4, 0, 100, 0}, {5, 1, 100, 0},  {6, 1, 40, 0}, {6, 2, 30, 0},   {7, 2, 20, 60},
+                          {7, 3, 15, 0},  {5, 3, 50, 100}, {8, 1, 5, 30}, {16, 2, 100, 0}, {8, 3, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.matches << " matches, k " << c.k);
         CPackedGridList all;
@@ -231,6 +232,37 @@ TEST_F(ReductorTest, TwoGridsOneMatchApartNeedOne) {
     EXPECT_FLOAT_EQ(engine.GetCoverage(), 100.0f);
     EXPECT_FLOAT_EQ(engine.GetCoverRatio(), 1.0f);
     EXPECT_TRUE(engine.IsComplete());
+}
+
+// The counts of a prepared engine, open to a test.
+class CCountsProbe : public CReductorStabilisation {
+public:
+    using CReductorEngine::ClearCounts;
+    using CReductorEngine::Prepare;
+};
+
+TEST_F(ReductorTest, CountsPastAByteStayExact) {
+    // A grid chosen 300 times: its targets' counts pass what a byte holds and come back.
+    const CPackedGridList targets = Full(3);
+    CCountsProbe engine;
+    engine.SetGuarantee(1);
+    engine.SetGrids(targets);
+    ASSERT_TRUE(engine.Prepare(1));
+    engine.ClearCounts();
+    const auto list = engine.GetCoverLists().List(0);
+    const int32_t size = static_cast<int32_t>(list.size());
+    EXPECT_EQ(engine.AddCandidate(0), size);
+    for (int i = 1; i < 300; ++i) EXPECT_EQ(engine.AddCandidate(0), 0);
+    for (int32_t t : list) EXPECT_EQ(engine.GetCount(t), 300);
+    EXPECT_EQ(engine.CountUncovered(), targets.size() - size);
+    EXPECT_EQ(engine.GetCoveredTwice(), size);
+    for (int i = 1; i < 300; ++i) EXPECT_EQ(engine.RemoveCandidate(0), 0);
+    for (int32_t t : list) EXPECT_EQ(engine.GetCount(t), 1);
+    EXPECT_EQ(engine.GetCoveredTwice(), 0);
+    EXPECT_EQ(engine.Loss(0), size);
+    EXPECT_EQ(engine.RemoveCandidate(0), size);
+    for (int32_t t : list) EXPECT_EQ(engine.GetCount(t), 0);
+    EXPECT_EQ(engine.CountUncovered(), targets.size());
 }
 
 TEST_F(ReductorTest, NoTargetsGiveNoWork) {
