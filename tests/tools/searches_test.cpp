@@ -94,16 +94,21 @@ TEST(OrbitSearchTest, OrbitsSplitTheSystemAndReachEachOtherAlike) {
 
 TEST(OrbitSearchTest, MapsAreBijections) {
     const Space sp(3, 2);
-    for (const PointMap& m : {Translation(sp, {1, 0, 2, 1, 0}), CoordinatePermutation(sp, {1, 0, 3, 4, 2})}) {
-        PointMap sorted = m;
+    for (const Generator& g : {Translation(sp, {1, 0, 2, 1, 0}), CoordinatePermutation(sp, {1, 0, 3, 4, 2}),
+                               Generator{{1, 0, 3, 4, 2}, {1, 0, 2, 1, 0}}}) {
+        PointMap sorted = MapOf(sp, g);
         std::sort(sorted.begin(), sorted.end());
         for (int64_t i = 0; i < sp.size; ++i) ASSERT_EQ(sorted[static_cast<size_t>(i)], i);
     }
     // Coordinate 2 (a treble) goes to 3: the grid with a 1 there moves by the trebles' weights.
     uint8_t digits[kMaxCoords] = {0, 0, 1, 0, 0};
     uint8_t moved[kMaxCoords] = {0, 0, 0, 1, 0};
-    EXPECT_EQ(CoordinatePermutation(sp, {0, 1, 3, 4, 2})[static_cast<size_t>(sp.IndexOfDigits(digits))],
+    EXPECT_EQ(MapOf(sp, CoordinatePermutation(sp, {0, 1, 3, 4, 2}))[static_cast<size_t>(sp.IndexOfDigits(digits))],
               sp.IndexOfDigits(moved));
+    // Moved first, then shifted where it landed.
+    uint8_t shifted[kMaxCoords] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(MapOf(sp, Generator{{0, 1, 3, 4, 2}, {0, 0, 0, 2, 0}})[static_cast<size_t>(sp.IndexOfDigits(digits))],
+              sp.IndexOfDigits(shifted));
 }
 
 TEST(OrbitSearchTest, UnionsOfOrbitsReachTheSmallestCovers) {

@@ -8,25 +8,16 @@
 
 namespace systems {
 
-PointMap CoordinatePermutation(const Space& sp, const std::vector<int>& perm) {
+PointMap MapOf(const Space& sp, const Generator& g) {
     PointMap map(static_cast<size_t>(sp.size));
     uint8_t digits[kMaxCoords], moved[kMaxCoords];
     for (int64_t i = 0; i < sp.size; ++i) {
         sp.Digits(i, digits);
-        for (int j = 0; j < sp.n; ++j) moved[perm[static_cast<size_t>(j)]] = digits[j];
+        for (int j = 0; j < sp.n; ++j) {
+            const int to = g.perm[static_cast<size_t>(j)];
+            moved[to] = static_cast<uint8_t>((digits[j] + g.shift[static_cast<size_t>(to)]) % sp.radix[to]);
+        }
         map[static_cast<size_t>(i)] = static_cast<int32_t>(sp.IndexOfDigits(moved));
-    }
-    return map;
-}
-
-PointMap Translation(const Space& sp, const std::vector<int>& shift) {
-    PointMap map(static_cast<size_t>(sp.size));
-    uint8_t digits[kMaxCoords];
-    for (int64_t i = 0; i < sp.size; ++i) {
-        sp.Digits(i, digits);
-        for (int j = 0; j < sp.n; ++j)
-            digits[j] = static_cast<uint8_t>((digits[j] + shift[static_cast<size_t>(j)]) % sp.radix[j]);
-        map[static_cast<size_t>(i)] = static_cast<int32_t>(sp.IndexOfDigits(digits));
     }
     return map;
 }
@@ -51,11 +42,13 @@ std::vector<int32_t> OrbitNumbers(const Space& sp, const Group& group, int64_t& 
         }
         return x;
     };
-    for (const PointMap& g : group.generators)
+    for (const Generator& gen : group.generators) {
+        const PointMap g = MapOf(sp, gen);
         for (size_t i = 0; i < n; ++i) {
             const int32_t a = find(static_cast<int32_t>(i)), b = find(g[i]);
             if (a != b) parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
         }
+    }
     std::vector<int32_t> number(n, -1);
     orbits = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -73,6 +66,12 @@ std::string Sizes(const std::vector<int>& parts) {
 }
 
 }  // namespace
+
+Generator CoordinatePermutation(const Space& sp, const std::vector<int>& perm) {
+    return {perm, std::vector<int>(static_cast<size_t>(sp.n), 0)};
+}
+
+Generator Translation(const Space& sp, const std::vector<int>& shift) { return {Identity(sp), shift}; }
 
 Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, const std::vector<int>& doubleBlocks) {
     Group g;
@@ -124,12 +123,39 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
     std::vector<int> cur;
     parts(t, t, cur, trebleParts);
     parts(d, d, cur, doubleParts);
+    std::vector<int> ones(static_cast<size_t>(sp.n), 0), flip(static_cast<size_t>(sp.n), 0);
+    for (int j = d; j < sp.n; ++j) ones[static_cast<size_t>(j)] = 1;
+    for (int j = 0; j < d; ++j) flip[static_cast<size_t>(j)] = 1;
     for (const auto& tp : trebleParts)
         for (const auto& dp : doubleParts) {
-            int64_t count = 1;
-            for (int s : tp) count *= (s + 1) * (s + 2) / 2;
-            for (int s : dp) count *= s + 1;
-            if (count >= fewest && count <= most) consider(BlockPermutations(sp, tp, dp), count);
+            // Value counts per block; those that adding one to every treble (a rotation of a
+            // block's counts) or changing every double leaves alone, for Burnside's count.
+            int64_t c = 1, f = 1, e = 1, g = 1;
+            for (int s : tp) {
+                c *= (s + 1) * (s + 2) / 2;
+                f *= s % 3 == 0;
+            }
+            for (int s : dp) {
+                e *= s + 1;
+                g *= s % 2 == 0;
+            }
+            const int64_t counts[4] = {c * e, (c * e + 2 * f * e) / 3, (c * e + c * g) / 2,
+                                       (c * e + 2 * f * e + c * g + 2 * f * g) / 6};
+            for (int variant = 0; variant < 4; ++variant) {
+                const bool addOne = variant & 1, change = variant & 2;
+                if ((addOne && t == 0) || (change && d == 0)) continue;
+                if (counts[variant] < fewest || counts[variant] > most) continue;
+                Group group = BlockPermutations(sp, tp, dp);
+                if (addOne) {
+                    group.generators.push_back(Translation(sp, ones));
+                    group.name += " and +1";
+                }
+                if (change) {
+                    group.generators.push_back(Translation(sp, flip));
+                    group.name += " and doubles changed";
+                }
+                consider(std::move(group), counts[variant]);
+            }
         }
     // Cyclic codes: the trebles shifted round, the doubles too, together or apart, with or
     // without one added to every treble.
@@ -138,8 +164,6 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
     for (int j = 0; j < d; ++j) shiftD[static_cast<size_t>(j)] = (j + 1) % d;
     std::vector<int> both = shiftT;
     for (int j = 0; j < d; ++j) both[static_cast<size_t>(j)] = shiftD[static_cast<size_t>(j)];
-    std::vector<int> ones(static_cast<size_t>(sp.n), 0);
-    for (int j = d; j < sp.n; ++j) ones[static_cast<size_t>(j)] = 1;
     for (int withOnes = 0; withOnes < 2; ++withOnes) {
         const std::string plus = withOnes ? " and +1" : "";
         auto group = [&](const std::string& name, std::vector<std::vector<int>> perms) {
@@ -196,7 +220,11 @@ namespace {
 class OrbitCoverSearch {
 public:
     OrbitCoverSearch(const OrbitProblem& p, uint64_t seed)
-        : m_p(p), m_rng(seed), m_count(p.Orbits(), 0), m_in(p.Orbits(), 0) {}
+        : m_p(p), m_rng(seed), m_count(p.Orbits(), 0), m_in(p.Orbits(), 0), m_gain(p.Orbits(), 0),
+          m_at(p.Orbits(), -1) {
+        for (size_t o = 0; o < p.Orbits(); ++o)
+            for (int32_t x : p.Near(o)) m_gain[o] += p.OrbitSize(static_cast<size_t>(x));
+    }
 
     std::vector<int32_t> Run(double seconds, int64_t target, const std::atomic<bool>* stop) {
         const auto begin = std::chrono::steady_clock::now();
@@ -244,19 +272,33 @@ public:
     }
 
 private:
+    // What each orbit would newly cover is kept as counts go from 0 to 1 and back.
     void Set(int32_t o, bool on, bool log = true) {
         const auto uo = static_cast<size_t>(o);
         m_in[uo] = on;
         m_cost += on ? m_p.OrbitSize(uo) : -m_p.OrbitSize(uo);
-        for (int32_t e : m_p.Near(uo)) m_count[static_cast<size_t>(e)] += on ? 1 : -1;
+        if (on) {
+            m_at[uo] = static_cast<int32_t>(m_chosen.size());
+            m_chosen.push_back(o);
+        } else {
+            const int32_t last = m_chosen.back();
+            m_chosen[static_cast<size_t>(m_at[uo])] = last;
+            m_at[static_cast<size_t>(last)] = m_at[uo];
+            m_chosen.pop_back();
+            m_at[uo] = -1;
+        }
+        for (int32_t e : m_p.Near(uo)) {
+            const auto ue = static_cast<size_t>(e);
+            const int32_t before = m_count[ue];
+            m_count[ue] += on ? 1 : -1;
+            if ((before == 0) != (m_count[ue] == 0)) {
+                const int64_t change = on ? -m_p.OrbitSize(ue) : m_p.OrbitSize(ue);
+                for (int32_t x : m_p.Near(ue)) m_gain[static_cast<size_t>(x)] += change;
+            }
+        }
         if (log) m_log.emplace_back(o, on);
     }
-    std::vector<int32_t> Chosen() const {
-        std::vector<int32_t> out;
-        for (size_t o = 0; o < m_in.size(); ++o)
-            if (m_in[o]) out.push_back(static_cast<int32_t>(o));
-        return out;
-    }
+    std::vector<int32_t> Chosen() const { return m_chosen; }
     // Each uncovered orbit, in random order, gets the orbit near it that covers the most
     // uncovered grids per grid it costs (a little noise, so that runs differ).
     void Recreate(std::vector<int32_t> open) {
@@ -267,10 +309,8 @@ private:
             int32_t pick = -1;
             double bestValue = -1;
             for (int32_t o : m_p.Near(static_cast<size_t>(e))) {
-                int64_t covers = 0;
-                for (int32_t x : m_p.Near(static_cast<size_t>(o)))
-                    if (m_count[static_cast<size_t>(x)] == 0) covers += m_p.OrbitSize(static_cast<size_t>(x));
-                const double value = double(covers) / double(m_p.OrbitSize(static_cast<size_t>(o))) * noise(m_rng);
+                const double value = double(m_gain[static_cast<size_t>(o)]) /
+                                     double(m_p.OrbitSize(static_cast<size_t>(o))) * noise(m_rng);
                 if (value > bestValue) {
                     bestValue = value;
                     pick = o;
@@ -317,6 +357,8 @@ private:
     std::mt19937_64 m_rng;
     std::vector<int32_t> m_count;
     std::vector<char> m_in;
+    std::vector<int64_t> m_gain;  // grids of uncovered orbits near the orbit
+    std::vector<int32_t> m_chosen, m_at;
     int64_t m_cost = 0;
     double m_temperature = 1;
     std::vector<std::pair<int32_t, bool>> m_log;

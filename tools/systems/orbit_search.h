@@ -15,17 +15,21 @@
 
 namespace systems {
 
-// A map of the grids, as the image of each Space index.
-using PointMap = std::vector<int32_t>;
+// A map of the grids that keeps distances: coordinate j moves to perm[j] (doubles to doubles,
+// trebles to trebles), then shift[j] is added to it modulo its radix.
+struct Generator {
+    std::vector<int> perm, shift;
+};
+Generator CoordinatePermutation(const Space& sp, const std::vector<int>& perm);
+Generator Translation(const Space& sp, const std::vector<int>& shift);
 
-// Moves coordinate j to perm[j] (doubles to doubles, trebles to trebles).
-PointMap CoordinatePermutation(const Space& sp, const std::vector<int>& perm);
-// Adds shift[j] to coordinate j, modulo its radix.
-PointMap Translation(const Space& sp, const std::vector<int>& shift);
+// The image of each Space index.
+using PointMap = std::vector<int32_t>;
+PointMap MapOf(const Space& sp, const Generator& g);
 
 struct Group {
     std::string name;  // for the report
-    std::vector<PointMap> generators;
+    std::vector<Generator> generators;
 };
 
 // Trebles and doubles split into blocks (sizes in order) whose coordinates may be permuted.
