@@ -13,9 +13,10 @@
 //   --known                      search only the cells the public tables give
 //   --state PATH --resume        every result goes to PATH as it is found; --resume reads it
 //                                back and skips the cells it lists as done
-//   --searches maps,orbits,grids which searches run on each cell (all by default): check maps
-//                                (columns searched, then random ones), unions of orbits of a
-//                                permutation group, the exchange search over the grids
+//   --searches maps,fibres,orbits,grids   which searches run on each cell (all by default):
+//                                check maps (columns searched, then random ones), random maps
+//                                with small fibres, unions of orbits of a permutation group,
+//                                the exchange search over the grids
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,7 @@
 #include "systems/direct_sum.h"
 #include "systems/local_search.h"
 #include "systems/exchange_search.h"
+#include "systems/fibre_exchange.h"
 #include "systems/matrix_method.h"
 #include "systems/orbit_search.h"
 #include "systems/systems_file.h"
@@ -72,7 +74,7 @@ struct Options {
     double cellSeconds = 45;  // at most per cell; cells above the tables get twice as long
     int linearTries = 2000;
     uint64_t seed = 20240611;
-    bool maps = true, orbits = true, grids = true;
+    bool maps = true, fibres = true, orbits = true, grids = true;
 };
 
 bool ParseCells(const std::string& list, std::set<CellKey>& cells) {
@@ -111,6 +113,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--searches" && more) {
             const std::string list = std::string(",") + argv[++i] + ",";
             o.maps = list.find(",maps,") != std::string::npos;
+            o.fibres = list.find(",fibres,") != std::string::npos;
             o.orbits = list.find(",orbits,") != std::string::npos;
             o.grids = list.find(",grids,") != std::string::npos;
         } else if (a == "--cells" && more) {
@@ -284,11 +287,24 @@ private:
         std::atomic<bool> stop{false};
         TrySums(k, stop);
         uint64_t seed = m_opt.seed + static_cast<uint64_t>(t * 10007 + d * 101 + r);
+        // Random maps with small fibres, a few maps of each shape in turn.
+        if (m_opt.fibres && Size(k) > goal) {
+            const double fibreTime = Seconds(begun) + budget * 0.3;
+            const auto shapes = SmallFibreShapes(t, d, r, Size(k));
+            const double slice = std::max(5.0, budget * 0.3 / 6);
+            for (size_t i = 0; !shapes.empty() && Seconds(begun) + 1 < fibreTime && Size(k) > goal; ++i) {
+                const auto [m, kk] = shapes[i % std::min<size_t>(shapes.size(), 3)];
+                Code code = SmallFibreCover(t, d, r, m, kk, seed++, std::min(slice, fibreTime - Seconds(begun)), goal);
+                if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
+                    Offer(k, std::move(code),
+                          "small fibres of a " + std::to_string(m) + "+" + std::to_string(kk) + "-row check map");
+            }
+        }
         // Unions of orbits of permutation groups, the groups with the most orbits first.
         if (m_opt.orbits && Size(k) > goal && space <= double(kOrbitSpaceLimit)) {
-            const double orbitTime = budget * (m_opt.maps ? 0.3 : 0.6);
+            const double orbitTime = Seconds(begun) + budget * (m_opt.maps ? 0.25 : 0.4);
             const std::vector<Group> groups = OrbitGroups(t, d, 48, kMostOrbits);
-            const double slice = std::max(2.0, orbitTime / double(std::max<size_t>(1, groups.size())));
+            const double slice = std::max(2.0, (orbitTime - Seconds(begun)) / double(std::max<size_t>(1, groups.size())));
             for (const Group& g : groups) {
                 const double left = orbitTime - Seconds(begun);
                 if (left <= 0.5 || Size(k) <= goal) break;
@@ -297,9 +313,9 @@ private:
                     Offer(k, std::move(code), "orbits of " + g.name);
             }
         }
-        // Check maps searched column by column, on half the time of a cell above the tables.
+        // Check maps searched column by column, on a share of the time of a cell above the tables.
         if (m_opt.maps && behind && Size(k) > goal) {
-            const double columnTime = budget * 0.5;
+            const double columnTime = Seconds(begun) + budget * 0.2;
             const auto shapes = ColumnShapes(t, d, r, Size(k));
             for (bool tried = true; tried && Seconds(begun) < columnTime && Size(k) > goal;) {
                 tried = false;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 
 #include "systems/cover_space.h"
 #include "systems/exchange_search.h"
+#include "systems/fibre_exchange.h"
 #include "systems/local_search.h"
 #include "systems/orbit_search.h"
 #include "systems/ternary_codes.h"
@@ -140,4 +142,36 @@ TEST(OrbitSearchTest, GroupsComeWithinTheOrbitRange) {
         EXPECT_LE(n, previous) << g.name;
         previous = n;
     }
+}
+
+TEST(SmallFibresTest, SyndromesOfSmallFibresCoverAtTheSmallestSizes) {
+    struct Case {
+        SmallCell cell;
+        int m, k;
+    };
+    // Fibres of 9, 4 and 6 grids.
+    for (const Case& c : {Case{{5, 0, 1, 27}, 3, 0}, Case{{0, 7, 1, 16}, 0, 5}, Case{{3, 3, 1, 24}, 2, 2}}) {
+        const SmallCell& s = c.cell;
+        Code best;
+        for (uint64_t seed = 1; seed <= 20 && best.size() != s.smallest; ++seed) {
+            const Code code = SmallFibreCover(s.t, s.d, s.r, c.m, c.k, seed, 0.2, int64_t(s.smallest));
+            if (code.empty()) continue;
+            ASSERT_TRUE(Verify(s.t, s.d, s.r, code)) << Name(s) << " seed " << seed;
+            if (best.empty() || code.size() < best.size()) best = code;
+        }
+        EXPECT_EQ(best.size(), s.smallest) << Name(s);
+    }
+}
+
+TEST(SmallFibresTest, ShapesKeepFibresSmallAndCanBeatTheBest) {
+    const Space sp(6, 5);
+    const auto shapes = SmallFibreShapes(6, 5, 1, 1728);
+    ASSERT_FALSE(shapes.empty());
+    for (const auto& [m, k] : shapes) {
+        const int64_t syndromes = int64_t(std::pow(3, m)) << k, fibre = sp.size / syndromes;
+        EXPECT_GE(fibre, 2) << m << "+" << k;
+        EXPECT_LE(fibre, 30) << m << "+" << k;
+        EXPECT_LT((syndromes + 17) / 18 * fibre, 1728) << m << "+" << k;
+    }
+    EXPECT_EQ(shapes.front(), std::make_pair(5, 4));  // fibres of six grids
 }
