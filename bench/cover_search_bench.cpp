@@ -23,24 +23,13 @@ std::vector<int32_t> Start(const GridUniverse& u) {
     return cover;
 }
 
-void BM_WeightedSearch(benchmark::State& state) {
+template <class Search>
+void BM_Search(benchmark::State& state) {
     const GridUniverse u(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     const std::vector<int32_t> start = Start(u);
     int64_t swaps = 0;
     for (auto _ : state) {
-        WeightedCoverSearch search(u, 11);
-        benchmark::DoNotOptimize(search.Improve(start, kSeconds, 1));
-        swaps += search.Swaps();
-    }
-    state.counters["swaps/s"] = benchmark::Counter(double(swaps), benchmark::Counter::kIsRate);
-}
-
-void BM_ExchangeSearch(benchmark::State& state) {
-    const GridUniverse u(int(state.range(0)), int(state.range(1)), int(state.range(2)));
-    const std::vector<int32_t> start = Start(u);
-    int64_t swaps = 0;
-    for (auto _ : state) {
-        ExchangeSearch search(u, 11);
+        Search search(u, 11);
         benchmark::DoNotOptimize(search.Improve(start, kSeconds, 1));
         swaps += search.Swaps();
     }
@@ -55,5 +44,5 @@ void Cells(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_WeightedSearch)->Apply(Cells);
-BENCHMARK(BM_ExchangeSearch)->Apply(Cells);
+BENCHMARK_TEMPLATE(BM_Search, WeightedCoverSearch)->Apply(Cells);
+BENCHMARK_TEMPLATE(BM_Search, ExchangeSearch)->Apply(Cells);

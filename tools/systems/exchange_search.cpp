@@ -210,15 +210,10 @@ std::vector<int32_t> ExchangeSearch::Improve(const std::vector<int32_t>& start, 
 Code ExchangeGridCover(int t, int d, int r, const Code& start, double seconds, int64_t target, uint64_t seed,
                        const std::atomic<bool>* stop) {
     const GridUniverse u(t, d, r);
-    const Space& sp = u.GetSpace();
-    std::vector<int32_t> points;
-    for (uint32_t c : start) points.push_back(static_cast<int32_t>(sp.IndexOfCode(c)));
     ExchangeSearch search(u, seed);
-    const std::vector<int32_t> best = search.Improve(points, seconds, target, stop);
+    const std::vector<int32_t> best = search.Improve(u.Points(start), seconds, target, stop);
     if (best.empty() || best.size() >= start.size()) return start;
-    Code code;
-    for (int32_t p : best) code.push_back(sp.CodeOfIndex(p));
-    return code;
+    return u.CodeOf(best);
 }
 
 }  // namespace systems
