@@ -14,7 +14,7 @@ constexpr int64_t kDroppedTenure = 3;
 constexpr int kDropSample = 48;
 // Each candidate costs a ball: with large balls a random few of them are tried.
 constexpr size_t kCandidateWork = 30000;
-// Weights are halved when they average this much, so that the sums stay in range.
+// Weights are halved once they have grown by this much on average, so that the sums stay in range.
 constexpr int64_t kHalveAt = 64;
 
 }  // namespace
