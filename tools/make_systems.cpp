@@ -8,11 +8,15 @@
 // the written file is read back through CSystemsLibrary and checked again.
 //
 // Run by hand:  make_systems [output] [--threads N] [--seconds S] [--cells LIST] [--known]
-//                            [--state PATH] [--resume] [--quick] [--seed N]
+//                            [--state PATH] [--resume] [--quick] [--seed N] [--searches LIST]
 //   --cells N-1:6T6D,N-3:13T0D   search only those cells (the others keep their sizes)
 //   --known                      search only the cells the public tables give
 //   --state PATH --resume        every result goes to PATH as it is found; --resume reads it
 //                                back and skips the cells it lists as done
+//   --searches maps,fibres,orbits,grids   which searches run on each cell (all by default):
+//                                check maps (columns searched, then random ones), random maps
+//                                with small fibres, unions of orbits of a permutation group,
+//                                the exchange search over the grids
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -35,7 +39,10 @@
 #include "systems/cover_table.h"
 #include "systems/direct_sum.h"
 #include "systems/local_search.h"
+#include "systems/exchange_search.h"
+#include "systems/fibre_exchange.h"
 #include "systems/matrix_method.h"
+#include "systems/orbit_search.h"
 #include "systems/systems_file.h"
 #include "systems/ternary_codes.h"
 
@@ -48,6 +55,11 @@ constexpr int64_t kGridBudget = 520000;
 constexpr int64_t kMaxEntryGrids = 200000;
 // Spaces larger than this are left to the matrix method and the sums.
 constexpr int64_t kGridSearchLimit = 1600000;
+// The orbit search numbers every grid and lists a ball per orbit.
+constexpr int64_t kOrbitSpaceLimit = 1600000;
+constexpr int64_t kMostOrbits = 8000;
+// The exchange search lists every ball: at most this many points in all (256 MB).
+constexpr int64_t kMostListedBalls = int64_t(1) << 26;
 
 using Clock = std::chrono::steady_clock;
 
@@ -63,6 +75,7 @@ struct Options {
     double cellSeconds = 45;  // at most per cell; cells above the tables get twice as long
     int linearTries = 2000;
     uint64_t seed = 20240611;
+    bool maps = true, fibres = true, orbits = true, grids = true;
 };
 
 bool ParseCells(const std::string& list, std::set<CellKey>& cells) {
@@ -98,6 +111,12 @@ Options ParseOptions(int argc, char** argv) {
             o.resume = true;
         } else if (a == "--known") {
             o.onlyKnown = true;
+        } else if (a == "--searches" && more) {
+            const std::string list = std::string(",") + argv[++i] + ",";
+            o.maps = list.find(",maps,") != std::string::npos;
+            o.fibres = list.find(",fibres,") != std::string::npos;
+            o.orbits = list.find(",orbits,") != std::string::npos;
+            o.grids = list.find(",grids,") != std::string::npos;
         } else if (a == "--cells" && more) {
             if (!ParseCells(argv[++i], o.cells)) {
                 std::fprintf(stderr, "--cells: expected a list such as N-1:6T6D,N-3:13T0D\n");
@@ -314,10 +333,36 @@ private:
         std::atomic<bool> stop{false};
         TrySums(k, stop);
         uint64_t seed = m_opt.seed + static_cast<uint64_t>(t * 10007 + d * 101 + r);
-        if (behind && Size(k) > goal) TryPartnerSums(k, budget * 0.3, seed, stop);
-        // Check maps searched column by column, on half the time of a cell above the tables.
-        if (behind && Size(k) > goal) {
-            const double columnTime = budget * 0.5;
+        if (behind && Size(k) > goal) TryPartnerSums(k, budget * 0.15, seed, stop);
+        // Random maps with small fibres, a few maps of each shape in turn.
+        if (m_opt.fibres && Size(k) > goal) {
+            const double fibreTime = Seconds(begun) + budget * 0.3;
+            const auto shapes = SmallFibreShapes(t, d, r, Size(k));
+            const double slice = std::max(5.0, budget * 0.3 / 6);
+            for (size_t i = 0; !shapes.empty() && Seconds(begun) + 1 < fibreTime && Size(k) > goal; ++i) {
+                const auto [m, kk] = shapes[i % std::min<size_t>(shapes.size(), 3)];
+                Code code = SmallFibreCover(t, d, r, m, kk, seed++, std::min(slice, fibreTime - Seconds(begun)), goal);
+                if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
+                    Offer(k, std::move(code),
+                          "small fibres of a " + std::to_string(m) + "+" + std::to_string(kk) + "-row check map");
+            }
+        }
+        // Unions of orbits of permutation groups, the groups with the most orbits first.
+        if (m_opt.orbits && Size(k) > goal && space <= double(kOrbitSpaceLimit)) {
+            const double orbitTime = Seconds(begun) + budget * (m_opt.maps ? 0.25 : 0.4);
+            const std::vector<Group> groups = OrbitGroups(t, d, 48, kMostOrbits);
+            const double slice = std::max(2.0, (orbitTime - Seconds(begun)) / double(std::max<size_t>(1, groups.size())));
+            for (const Group& g : groups) {
+                const double left = orbitTime - Seconds(begun);
+                if (left <= 0.5 || Size(k) <= goal) break;
+                Code code = OrbitCover(t, d, r, g, seed++, std::min(slice, left), goal);
+                if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
+                    Offer(k, std::move(code), "orbits of " + g.name);
+            }
+        }
+        // Check maps searched column by column, on a share of the time of a cell above the tables.
+        if (m_opt.maps && behind && Size(k) > goal) {
+            const double columnTime = Seconds(begun) + budget * 0.2;
             const auto shapes = ColumnShapes(t, d, r, Size(k));
             for (bool tried = true; tried && Seconds(begun) < columnTime && Size(k) > goal;) {
                 tried = false;
@@ -334,8 +379,8 @@ private:
             }
         }
         // The matrix method on a share of the time, then the search over grids from the best.
-        const auto shapes = MatrixShapes(t, d, r, Size(k));
-        const bool gridSearch = space <= double(kGridSearchLimit);
+        const auto shapes = m_opt.maps ? MatrixShapes(t, d, r, Size(k)) : std::vector<std::pair<int, int>>{};
+        const bool gridSearch = m_opt.grids && space <= double(kGridSearchLimit);
         const double matrixTime = Seconds(begun) + (budget - Seconds(begun)) * (gridSearch ? 0.6 : 1.0);
         // Many maps with a short search each find more than a few with a long one.
         for (int round = 0; !shapes.empty() && Seconds(begun) < matrixTime && Size(k) > goal; ++round)
@@ -350,7 +395,10 @@ private:
             }
         if (gridSearch && Size(k) > goal) {
             const Code start = Build(k);
-            Code code = ImproveGridCover(t, d, r, start, budget - Seconds(begun), goal, seed);
+            // The exchange search where every ball can be listed, the weighted search elsewhere.
+            const bool listed = space * double(BallSize(t, d, r)) <= double(kMostListedBalls);
+            Code code = listed ? ExchangeGridCover(t, d, r, start, budget - Seconds(begun), goal, seed)
+                               : ImproveGridCover(t, d, r, start, budget - Seconds(begun), goal, seed);
             if (!code.empty()) Offer(k, std::move(code), "weighted search");
         }
         const int64_t after = Size(k);

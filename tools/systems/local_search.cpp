@@ -13,6 +13,18 @@ void GridUniverse::Ball(int32_t p, std::vector<int32_t>& out) const {
     ForBall(m_sp, digits, p, m_r, add);
 }
 
+std::vector<int32_t> GridUniverse::Points(const Code& code) const {
+    std::vector<int32_t> points;
+    for (uint32_t c : code) points.push_back(static_cast<int32_t>(m_sp.IndexOfCode(c)));
+    return points;
+}
+
+Code GridUniverse::CodeOf(const std::vector<int32_t>& points) const {
+    Code code;
+    for (int32_t p : points) code.push_back(m_sp.CodeOfIndex(p));
+    return code;
+}
+
 WeightedCoverSearch::WeightedCoverSearch(const Universe& u, uint64_t seed) : m_u(u), m_rng(seed) {
     const auto n = static_cast<size_t>(u.Size());
     m_count.assign(n, 0);
@@ -196,14 +208,8 @@ std::vector<int32_t> WeightedCoverSearch::Improve(std::vector<int32_t> start, do
 Code ImproveGridCover(int t, int d, int r, const Code& start, double seconds, int64_t target, uint64_t seed,
                       const std::atomic<bool>* stop) {
     const GridUniverse u(t, d, r);
-    const Space& sp = u.GetSpace();
-    std::vector<int32_t> points;
-    for (uint32_t c : start) points.push_back(static_cast<int32_t>(sp.IndexOfCode(c)));
     WeightedCoverSearch search(u, seed);
-    const std::vector<int32_t> best = search.Improve(points, seconds, target, stop);
-    Code code;
-    for (int32_t p : best) code.push_back(sp.CodeOfIndex(p));
-    return code;
+    return u.CodeOf(search.Improve(u.Points(start), seconds, target, stop));
 }
 
 }  // namespace systems

@@ -26,6 +26,9 @@ public:
     int64_t Size() const override { return m_sp.size; }
     void Ball(int32_t p, std::vector<int32_t>& out) const override;
     const Space& GetSpace() const { return m_sp; }
+    // A code's grids as points, and back.
+    std::vector<int32_t> Points(const Code& code) const;
+    Code CodeOf(const std::vector<int32_t>& points) const;
 
 private:
     Space m_sp;

@@ -1,0 +1,383 @@
+#include "systems/orbit_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace systems {
+
+PointMap MapOf(const Space& sp, const Generator& g) {
+    PointMap map(static_cast<size_t>(sp.size));
+    uint8_t digits[kMaxCoords], moved[kMaxCoords];
+    for (int64_t i = 0; i < sp.size; ++i) {
+        sp.Digits(i, digits);
+        for (int j = 0; j < sp.n; ++j) {
+            const int to = g.perm[static_cast<size_t>(j)];
+            moved[to] = static_cast<uint8_t>((digits[j] + g.shift[static_cast<size_t>(to)]) % sp.radix[to]);
+        }
+        map[static_cast<size_t>(i)] = static_cast<int32_t>(sp.IndexOfDigits(moved));
+    }
+    return map;
+}
+
+namespace {
+
+std::vector<int> Identity(const Space& sp) {
+    std::vector<int> perm(static_cast<size_t>(sp.n));
+    for (int j = 0; j < sp.n; ++j) perm[static_cast<size_t>(j)] = j;
+    return perm;
+}
+
+// Dense orbit numbers of every grid under the generators.
+std::vector<int32_t> OrbitNumbers(const Space& sp, const Group& group, int64_t& orbits) {
+    const auto n = static_cast<size_t>(sp.size);
+    std::vector<int32_t> parent(n);
+    for (size_t i = 0; i < n; ++i) parent[i] = static_cast<int32_t>(i);
+    auto find = [&](int32_t x) {
+        while (parent[static_cast<size_t>(x)] != x) {
+            parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+            x = parent[static_cast<size_t>(x)];
+        }
+        return x;
+    };
+    for (const Generator& gen : group.generators) {
+        const PointMap g = MapOf(sp, gen);
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t a = find(static_cast<int32_t>(i)), b = find(g[i]);
+            if (a != b) parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+        }
+    }
+    std::vector<int32_t> number(n, -1);
+    orbits = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto root = static_cast<size_t>(find(static_cast<int32_t>(i)));
+        if (number[root] < 0) number[root] = static_cast<int32_t>(orbits++);
+        number[i] = number[root];
+    }
+    return number;
+}
+
+std::string Sizes(const std::vector<int>& parts) {
+    std::string s;
+    for (int p : parts) s += (s.empty() ? "" : "+") + std::to_string(p);
+    return s.empty() ? "0" : s;
+}
+
+}  // namespace
+
+Generator CoordinatePermutation(const Space& sp, const std::vector<int>& perm) {
+    return {perm, std::vector<int>(static_cast<size_t>(sp.n), 0)};
+}
+
+Generator Translation(const Space& sp, const std::vector<int>& shift) { return {Identity(sp), shift}; }
+
+Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, const std::vector<int>& doubleBlocks) {
+    Group g;
+    g.name = "blocks " + Sizes(trebleBlocks) + " | " + Sizes(doubleBlocks);
+    // Neighbouring coordinates of a block swapped: together they permute the block.
+    auto swaps = [&](const std::vector<int>& blocks, int first) {
+        int at = first;
+        for (int size : blocks) {
+            for (int i = 0; i + 1 < size; ++i) {
+                std::vector<int> perm = Identity(sp);
+                std::swap(perm[static_cast<size_t>(at + i)], perm[static_cast<size_t>(at + i + 1)]);
+                g.generators.push_back(CoordinatePermutation(sp, perm));
+            }
+            at += size;
+        }
+    };
+    swaps(doubleBlocks, 0);
+    swaps(trebleBlocks, sp.d);
+    return g;
+}
+
+int64_t OrbitCount(const Space& sp, const Group& group) {
+    int64_t orbits = 0;
+    OrbitNumbers(sp, group, orbits);
+    return orbits;
+}
+
+std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
+    const Space sp(t, d);
+    std::vector<std::pair<int64_t, Group>> groups;
+    auto consider = [&](Group g, int64_t count) {
+        if (count < 0) count = OrbitCount(sp, g);
+        if (count >= fewest && count <= most) groups.emplace_back(count, std::move(g));
+    };
+    // Piecewise constant codes: every split of the trebles and of the doubles into blocks.
+    std::vector<std::vector<int>> trebleParts, doubleParts;
+    std::function<void(int, int, std::vector<int>&, std::vector<std::vector<int>>&)> parts =
+        [&](int left, int cap, std::vector<int>& cur, std::vector<std::vector<int>>& out) {
+            if (left == 0) {
+                out.push_back(cur);
+                return;
+            }
+            for (int s = std::min(left, cap); s >= 1; --s) {
+                cur.push_back(s);
+                parts(left - s, s, cur, out);
+                cur.pop_back();
+            }
+        };
+    std::vector<int> cur;
+    parts(t, t, cur, trebleParts);
+    parts(d, d, cur, doubleParts);
+    std::vector<int> ones(static_cast<size_t>(sp.n), 0), flip(static_cast<size_t>(sp.n), 0);
+    for (int j = d; j < sp.n; ++j) ones[static_cast<size_t>(j)] = 1;
+    for (int j = 0; j < d; ++j) flip[static_cast<size_t>(j)] = 1;
+    for (const auto& tp : trebleParts)
+        for (const auto& dp : doubleParts) {
+            // Value counts per block; those that adding one to every treble (a rotation of a
+            // block's counts) or changing every double leaves alone, for Burnside's count.
+            int64_t c = 1, f = 1, e = 1, g = 1;
+            for (int s : tp) {
+                c *= (s + 1) * (s + 2) / 2;
+                f *= s % 3 == 0;
+            }
+            for (int s : dp) {
+                e *= s + 1;
+                g *= s % 2 == 0;
+            }
+            const int64_t counts[4] = {c * e, (c * e + 2 * f * e) / 3, (c * e + c * g) / 2,
+                                       (c * e + 2 * f * e + c * g + 2 * f * g) / 6};
+            for (int variant = 0; variant < 4; ++variant) {
+                const bool addOne = variant & 1, change = variant & 2;
+                if ((addOne && t == 0) || (change && d == 0)) continue;
+                if (counts[variant] < fewest || counts[variant] > most) continue;
+                Group group = BlockPermutations(sp, tp, dp);
+                if (addOne) {
+                    group.generators.push_back(Translation(sp, ones));
+                    group.name += " and +1";
+                }
+                if (change) {
+                    group.generators.push_back(Translation(sp, flip));
+                    group.name += " and doubles changed";
+                }
+                consider(std::move(group), counts[variant]);
+            }
+        }
+    // Cyclic codes: the trebles shifted round, the doubles too, together or apart, with or
+    // without one added to every treble.
+    std::vector<int> shiftT = Identity(sp), shiftD = Identity(sp);
+    for (int j = 0; j < t; ++j) shiftT[static_cast<size_t>(d + j)] = d + (j + 1) % t;
+    for (int j = 0; j < d; ++j) shiftD[static_cast<size_t>(j)] = (j + 1) % d;
+    std::vector<int> both = shiftT;
+    for (int j = 0; j < d; ++j) both[static_cast<size_t>(j)] = shiftD[static_cast<size_t>(j)];
+    for (int withOnes = 0; withOnes < 2; ++withOnes) {
+        const std::string plus = withOnes ? " and +1" : "";
+        auto group = [&](const std::string& name, std::vector<std::vector<int>> perms) {
+            Group g;
+            g.name = name + plus;
+            for (const auto& p : perms) g.generators.push_back(CoordinatePermutation(sp, p));
+            if (withOnes && t > 0) g.generators.push_back(Translation(sp, ones));
+            consider(std::move(g), -1);
+        };
+        if (t > 1 && d > 1) group("cyclic trebles and doubles together", {both});
+        if (t > 1 && d > 1) group("cyclic trebles, cyclic doubles", {shiftT, shiftD});
+        if (t > 1) group("cyclic trebles", {shiftT});
+        if (d > 1) group("cyclic doubles", {shiftD});
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Group> out;
+    for (auto& [n, g] : groups) out.push_back(std::move(g));
+    return out;
+}
+
+OrbitProblem::OrbitProblem(int t, int d, int r, const Group& group) : m_sp(t, d) {
+    int64_t orbits = 0;
+    m_orbit = OrbitNumbers(m_sp, group, orbits);
+    m_size.assign(static_cast<size_t>(orbits), 0);
+    std::vector<int64_t> first(static_cast<size_t>(orbits), -1);
+    for (int64_t i = 0; i < m_sp.size; ++i) {
+        const auto o = static_cast<size_t>(m_orbit[static_cast<size_t>(i)]);
+        if (m_size[o]++ == 0) first[o] = i;
+    }
+    m_near.resize(m_size.size());
+    uint8_t digits[kMaxCoords];
+    for (size_t o = 0; o < m_size.size(); ++o) {
+        std::vector<int32_t>& near = m_near[o];
+        auto add = [&](int64_t index) { near.push_back(m_orbit[static_cast<size_t>(index)]); };
+        m_sp.Digits(first[o], digits);
+        ForBall(m_sp, digits, first[o], r, add);
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+    }
+}
+
+Code OrbitProblem::Expand(const std::vector<int32_t>& orbits) const {
+    std::vector<bool> chosen(m_size.size(), false);
+    for (int32_t o : orbits) chosen[static_cast<size_t>(o)] = true;
+    Code code;
+    for (int64_t i = 0; i < m_sp.size; ++i)
+        if (chosen[static_cast<size_t>(m_orbit[static_cast<size_t>(i)])]) code.push_back(m_sp.CodeOfIndex(i));
+    return code;
+}
+
+namespace {
+
+// Weighted set cover over the orbits: each orbit must have a chosen orbit near it.
+class OrbitCoverSearch {
+public:
+    OrbitCoverSearch(const OrbitProblem& p, uint64_t seed)
+        : m_p(p), m_rng(seed), m_count(p.Orbits(), 0), m_in(p.Orbits(), 0), m_gain(p.Orbits(), 0),
+          m_at(p.Orbits(), -1) {
+        for (size_t o = 0; o < p.Orbits(); ++o)
+            for (int32_t x : p.Near(o)) m_gain[o] += p.OrbitSize(static_cast<size_t>(x));
+    }
+
+    std::vector<int32_t> Run(double seconds, int64_t target, const std::atomic<bool>* stop) {
+        const auto begin = std::chrono::steady_clock::now();
+        auto elapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        };
+        std::vector<int32_t> all(m_p.Orbits());
+        for (size_t o = 0; o < all.size(); ++o) all[o] = static_cast<int32_t>(o);
+        Recreate(all);
+        Prune();
+        int64_t bestCost = m_cost;
+        std::vector<int32_t> best = Chosen();
+        double mean = 0;
+        for (size_t o = 0; o < m_p.Orbits(); ++o) mean += double(m_p.OrbitSize(o));
+        mean /= double(std::max<size_t>(1, m_p.Orbits()));
+        for (int64_t iter = 0;; ++iter) {
+            if ((iter & 15) == 0) {
+                const double used = elapsed();
+                if (used >= seconds || bestCost <= target || (stop && stop->load())) break;
+                // Cooling in cycles: a few orbits' worth of grids at the start of each.
+                const double phase = std::fmod(used / std::max(0.25, seconds / 6), 1.0);
+                m_temperature = mean * 0.3 * (1 - phase) + 1e-9;
+            }
+            const int64_t before = m_cost;
+            m_log.clear();
+            Ruin();
+            std::vector<int32_t> open;
+            for (const auto& [o, added] : m_log)
+                if (!added)
+                    for (int32_t e : m_p.Near(static_cast<size_t>(o)))
+                        if (m_count[static_cast<size_t>(e)] == 0) open.push_back(e);
+            Recreate(open);
+            Prune();
+            const double delta = double(m_cost - before);
+            if (delta <= 0 || std::uniform_real_distribution<double>(0, 1)(m_rng) < std::exp(-delta / m_temperature)) {
+                if (m_cost < bestCost) {
+                    bestCost = m_cost;
+                    best = Chosen();
+                }
+            } else {
+                for (auto it = m_log.rbegin(); it != m_log.rend(); ++it) Set(it->first, !it->second, false);
+            }
+        }
+        return best;
+    }
+
+private:
+    // What each orbit would newly cover is kept as counts go from 0 to 1 and back.
+    void Set(int32_t o, bool on, bool log = true) {
+        const auto uo = static_cast<size_t>(o);
+        m_in[uo] = on;
+        m_cost += on ? m_p.OrbitSize(uo) : -m_p.OrbitSize(uo);
+        if (on) {
+            m_at[uo] = static_cast<int32_t>(m_chosen.size());
+            m_chosen.push_back(o);
+        } else {
+            const int32_t last = m_chosen.back();
+            m_chosen[static_cast<size_t>(m_at[uo])] = last;
+            m_at[static_cast<size_t>(last)] = m_at[uo];
+            m_chosen.pop_back();
+            m_at[uo] = -1;
+        }
+        for (int32_t e : m_p.Near(uo)) {
+            const auto ue = static_cast<size_t>(e);
+            const int32_t before = m_count[ue];
+            m_count[ue] += on ? 1 : -1;
+            if ((before == 0) != (m_count[ue] == 0)) {
+                const int64_t change = on ? -m_p.OrbitSize(ue) : m_p.OrbitSize(ue);
+                for (int32_t x : m_p.Near(ue)) m_gain[static_cast<size_t>(x)] += change;
+            }
+        }
+        if (log) m_log.emplace_back(o, on);
+    }
+    std::vector<int32_t> Chosen() const { return m_chosen; }
+    // Each uncovered orbit, in random order, gets the orbit near it that covers the most
+    // uncovered grids per grid it costs (a little noise, so that runs differ).
+    void Recreate(std::vector<int32_t> open) {
+        std::shuffle(open.begin(), open.end(), m_rng);
+        std::uniform_real_distribution<double> noise(0.85, 1.0);
+        for (int32_t e : open) {
+            if (m_count[static_cast<size_t>(e)] > 0) continue;
+            int32_t pick = -1;
+            double bestValue = -1;
+            for (int32_t o : m_p.Near(static_cast<size_t>(e))) {
+                const double value = double(m_gain[static_cast<size_t>(o)]) /
+                                     double(m_p.OrbitSize(static_cast<size_t>(o))) * noise(m_rng);
+                if (value > bestValue) {
+                    bestValue = value;
+                    pick = o;
+                }
+            }
+            Set(pick, true);
+        }
+    }
+    // Chosen orbits that nothing needs, the largest first.
+    void Prune() {
+        std::vector<int32_t> chosen = Chosen();
+        std::shuffle(chosen.begin(), chosen.end(), m_rng);
+        std::stable_sort(chosen.begin(), chosen.end(), [&](int32_t a, int32_t b) {
+            return m_p.OrbitSize(static_cast<size_t>(a)) > m_p.OrbitSize(static_cast<size_t>(b));
+        });
+        for (int32_t o : chosen) {
+            bool needed = false;
+            for (int32_t e : m_p.Near(static_cast<size_t>(o)))
+                if (m_count[static_cast<size_t>(e)] == 1) {
+                    needed = true;
+                    break;
+                }
+            if (!needed) Set(o, false);
+        }
+    }
+    // One to three chosen orbits taken out, with chosen orbits near them now and then.
+    void Ruin() {
+        std::vector<int32_t> chosen = Chosen();
+        if (chosen.empty()) return;
+        const int k = 1 + static_cast<int>(m_rng() % 3);
+        for (int i = 0; i < k && !chosen.empty(); ++i) {
+            const size_t at = m_rng() % chosen.size();
+            const int32_t o = chosen[at];
+            chosen[at] = chosen.back();
+            chosen.pop_back();
+            if (m_in[static_cast<size_t>(o)]) Set(o, false);
+            if (m_rng() % 4 == 0)
+                for (int32_t e : m_p.Near(static_cast<size_t>(o)))
+                    if (m_in[static_cast<size_t>(e)] && m_rng() % 2) Set(e, false);
+        }
+    }
+
+    const OrbitProblem& m_p;
+    std::mt19937_64 m_rng;
+    std::vector<int32_t> m_count;
+    std::vector<char> m_in;
+    std::vector<int64_t> m_gain;  // grids of uncovered orbits near the orbit
+    std::vector<int32_t> m_chosen, m_at;
+    int64_t m_cost = 0;
+    double m_temperature = 1;
+    std::vector<std::pair<int32_t, bool>> m_log;
+};
+
+}  // namespace
+
+std::vector<int32_t> SearchOrbitCover(const OrbitProblem& p, uint64_t seed, double seconds, int64_t target,
+                                      const std::atomic<bool>* stop) {
+    if (p.Orbits() == 0) return {};
+    OrbitCoverSearch search(p, seed);
+    return search.Run(seconds, target, stop);
+}
+
+Code OrbitCover(int t, int d, int r, const Group& group, uint64_t seed, double seconds, int64_t target,
+                const std::atomic<bool>* stop) {
+    const OrbitProblem p(t, d, r, group);
+    const std::vector<int32_t> orbits = SearchOrbitCover(p, seed, seconds, target, stop);
+    return orbits.empty() ? Code{} : p.Expand(orbits);
+}
+
+}  // namespace systems
