@@ -27,51 +27,20 @@ Code GridUniverse::CodeOf(const std::vector<int32_t>& points) const {
 
 WeightedCoverSearch::WeightedCoverSearch(const Universe& u, uint64_t seed) : m_u(u), m_rng(seed) {
     const auto n = static_cast<size_t>(u.Size());
-    m_count.assign(n, 0);
-    m_owner.assign(n, 0);
-    m_weight.assign(n, 1);
+    m_points.Reset(n);
     m_droppedAt.assign(n, INT64_MIN / 2);
-    m_uncoveredAt.assign(n, -1);
-    for (size_t p = 0; p < n; ++p) {
-        m_uncoveredAt[p] = static_cast<int32_t>(p);
-        m_uncovered.push_back(static_cast<int32_t>(p));
-    }
 }
 
 void WeightedCoverSearch::Add(size_t slot, int32_t p) {
     m_words[slot] = p;
     m_loss[slot] = 0;
     m_u.Ball(p, m_ball);
-    for (int32_t q : m_ball) {
-        const auto uq = static_cast<size_t>(q);
-        if (m_count[uq] == 0) {
-            // Out of the uncovered list: the last one takes its place.
-            const int32_t at = m_uncoveredAt[uq], last = m_uncovered.back();
-            m_uncovered[static_cast<size_t>(at)] = last;
-            m_uncoveredAt[static_cast<size_t>(last)] = at;
-            m_uncovered.pop_back();
-            m_uncoveredAt[uq] = -1;
-            m_loss[slot] += m_weight[uq];
-        } else if (m_count[uq] == 1) {
-            m_loss[m_owner[uq]] -= m_weight[uq];
-        }
-        ++m_count[uq];
-        m_owner[uq] ^= static_cast<uint32_t>(slot);
-    }
+    for (int32_t q : m_ball) m_points.Cover(static_cast<size_t>(q), slot, m_loss);
 }
 
 void WeightedCoverSearch::Remove(size_t slot) {
     m_u.Ball(m_words[slot], m_ball);
-    for (int32_t q : m_ball) {
-        const auto uq = static_cast<size_t>(q);
-        m_owner[uq] ^= static_cast<uint32_t>(slot);
-        if (--m_count[uq] == 0) {
-            m_uncoveredAt[uq] = static_cast<int32_t>(m_uncovered.size());
-            m_uncovered.push_back(q);
-        } else if (m_count[uq] == 1) {
-            m_loss[m_owner[uq]] += m_weight[uq];
-        }
-    }
+    for (int32_t q : m_ball) m_points.Uncover(static_cast<size_t>(q), slot, m_loss);
     m_loss[slot] = 0;
 }
 
@@ -82,7 +51,7 @@ void WeightedCoverSearch::Drop(size_t slot) {
     if (slot != last) {
         // The last slot moves into the freed one: its points change owner number.
         m_u.Ball(m_words[last], m_ball);
-        for (int32_t q : m_ball) m_owner[static_cast<size_t>(q)] ^= static_cast<uint32_t>(last ^ slot);
+        for (int32_t q : m_ball) m_points.owner[static_cast<size_t>(q)] ^= static_cast<uint32_t>(last ^ slot);
         m_words[slot] = m_words[last];
         m_loss[slot] = m_loss[last];
         m_addedAt[slot] = m_addedAt[last];
@@ -106,7 +75,7 @@ size_t WeightedCoverSearch::WeakestSlot(int64_t iter, bool respectTabu) const {
 }
 
 void WeightedCoverSearch::Step(int64_t iter) {
-    const int32_t u = m_uncovered[m_rng() % m_uncovered.size()];
+    const int32_t u = m_points.uncovered[m_rng() % m_points.uncovered.size()];
     m_u.Ball(u, m_candidates);
     // Each candidate costs a ball: with large balls a random few of them are tried.
     const size_t most = std::clamp<size_t>(kCandidateWork / m_candidates.size(), 6, kMaxCandidates);
@@ -127,12 +96,12 @@ void WeightedCoverSearch::Step(int64_t iter) {
         m_touched.clear();
         for (int32_t q : m_ball) {
             const auto uq = static_cast<size_t>(q);
-            if (m_count[uq] == 0) {
-                gain += m_weight[uq];
-            } else if (m_count[uq] == 1) {
-                const uint32_t o = m_owner[uq];
+            if (m_points.count[uq] == 0) {
+                gain += m_points.weight[uq];
+            } else if (m_points.count[uq] == 1) {
+                const uint32_t o = m_points.owner[uq];
                 if (m_overlap[o] == 0) m_touched.push_back(static_cast<int32_t>(o));
-                m_overlap[o] += m_weight[uq];
+                m_overlap[o] += m_points.weight[uq];
             }
         }
         // Dropping slot s loses what only s covers, less what the new centre covers of it.
@@ -163,7 +132,7 @@ void WeightedCoverSearch::Step(int64_t iter) {
     Remove(bestDrop);
     Add(bestDrop, bestAdd);
     m_addedAt[bestDrop] = iter;
-    for (int32_t q : m_uncovered) ++m_weight[static_cast<size_t>(q)];
+    for (int32_t q : m_points.uncovered) ++m_points.weight[static_cast<size_t>(q)];
 }
 
 std::vector<int32_t> WeightedCoverSearch::Improve(std::vector<int32_t> start, double seconds, int64_t target,
@@ -180,10 +149,10 @@ std::vector<int32_t> WeightedCoverSearch::Improve(std::vector<int32_t> start, do
         Add(m_words.size() - 1, p);
     }
     // Completed greedily: each point still uncovered, in random order, becomes a centre.
-    std::vector<int32_t> order = m_uncovered;
+    std::vector<int32_t> order = m_points.uncovered;
     std::shuffle(order.begin(), order.end(), m_rng);
     for (int32_t p : order)
-        if (m_count[static_cast<size_t>(p)] == 0) {
+        if (m_points.count[static_cast<size_t>(p)] == 0) {
             m_words.push_back(0);
             m_loss.push_back(0);
             m_addedAt.push_back(INT64_MIN / 2);
@@ -192,7 +161,7 @@ std::vector<int32_t> WeightedCoverSearch::Improve(std::vector<int32_t> start, do
     if (m_overlap.size() < m_words.size()) m_overlap.assign(m_words.size(), 0);
     std::vector<int32_t> best = m_words;
     for (int64_t iter = 1;; ++iter) {
-        if (m_uncovered.empty()) {
+        if (m_points.uncovered.empty()) {
             if (m_words.size() < best.size()) best = m_words;
             if (static_cast<int64_t>(m_words.size()) <= std::max<int64_t>(target, 1)) break;
             Drop(WeakestSlot(iter, false));

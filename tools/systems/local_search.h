@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "systems/cover_counts.h"
 #include "systems/cover_space.h"
 
 namespace systems {
@@ -61,14 +62,11 @@ private:
     const Universe& m_u;
     std::mt19937_64 m_rng;
     int64_t m_swaps = 0;
-    std::vector<uint16_t> m_count;
-    std::vector<uint32_t> m_owner;  // xor of the slots that cover the point: the slot when only one does
-    std::vector<uint32_t> m_weight;
+    CoverCounts m_points;
     std::vector<int64_t> m_droppedAt;
     std::vector<int32_t> m_words;
     std::vector<int64_t> m_loss;  // weight that only this slot covers
     std::vector<int64_t> m_addedAt;
-    std::vector<int32_t> m_uncovered, m_uncoveredAt;
     std::vector<int32_t> m_ball, m_candidates, m_touched;
     std::vector<int64_t> m_overlap;
 };
