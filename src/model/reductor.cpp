@@ -373,16 +373,13 @@ void CReductorEngine::NoteChanged(std::vector<int32_t>& changed, int32_t t) cons
 }
 
 void CReductorEngine::ShiftGainsOf(CGainLevels& gains, const std::vector<int32_t>& changed, int32_t delta) const {
-    // The lists of all the changed targets are fetched first, then the gains they name, then
-    // the level bits those gains point at, so that these reads overlap instead of each
-    // waiting for the one before.
+    // The lists of all the changed targets are fetched first, then the gains they name, so
+    // that these reads overlap instead of each waiting for the one before. Fetching the level
+    // bits ahead too was measured slower.
     const CCoverLists& reverse = ReverseLists();
     for (int32_t t : changed) reverse.PrefetchList(t);
     for (int32_t t : changed)
         for (int32_t c : reverse.List(t)) gains.Prefetch(c);
-    if (!gains.Held())
-        for (int32_t t : changed)
-            for (int32_t c : reverse.List(t)) gains.PrefetchLevel(c, delta);
     for (int32_t t : changed)
         for (int32_t c : reverse.List(t)) gains.Shift(c, delta);
 }

@@ -25,11 +25,6 @@ public:
     void Assign(size_t n, int32_t maxGain);
     int32_t operator[](int32_t c) const { return m_gains[static_cast<size_t>(c)]; }
     void Prefetch(int32_t c) const { __builtin_prefetch(&m_gains[static_cast<size_t>(c)], 1); }
-    // Once its gain is at hand: the level bit that Shift (c, delta) moves.
-    void PrefetchLevel(int32_t c, int32_t delta) const {
-        const int32_t level = m_gains[static_cast<size_t>(c)] + (delta > 0);
-        if (level >= 1 && level <= kLevels) __builtin_prefetch(&Level(level)[static_cast<size_t>(c) >> 6], 1);
-    }
     bool Held() const { return m_held; }
     // Sets a gain and all its level bits.
     void Set(int32_t c, int32_t gain);
