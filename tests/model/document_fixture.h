@@ -12,8 +12,10 @@
 
 #include "base/display_scales.h"
 #include "base/progress.h"
+#include "base/text_manager.h"
 #include "condition_fixture.h"
 #include "model/grid.h"
+#include "model/grid_factory.h"
 #include "model/reductor.h"
 #include "model/system_document.h"
 #include "model/systems_library.h"
@@ -56,6 +58,9 @@ protected:
         ResetReductorSettings();
         ResetDisplayScales();
         GetSystemsLibrary().Clear();
+        // Other suites drop every text; the program registers the factory's once, at start.
+        CTextManager::DeleteInstance();
+        CLotoFootGridFactory{};
     }
 
     // The library with one stored system: three doubles at N-1 in two grids (000 and 111),
