@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,7 +58,12 @@ constexpr int64_t kMaxEntryGrids = 200000;
 constexpr int64_t kGridSearchLimit = 1600000;
 // The orbit search numbers every grid and lists a ball per orbit.
 constexpr int64_t kOrbitSpaceLimit = 1600000;
+constexpr int64_t kFewestOrbits = 48;
 constexpr int64_t kMostOrbits = 8000;
+// Groups of random maps: a short search each, since many groups find more than a long search
+// of a few; draws whose orbits are too few or too many are thrown back.
+constexpr double kRandomGroupSeconds = 3;
+constexpr int kRandomGroupDraws = 100000;
 // The exchange search lists every ball: at most this many points in all (256 MB).
 constexpr int64_t kMostListedBalls = int64_t(1) << 26;
 
@@ -347,15 +353,29 @@ private:
                           "small fibres of a " + std::to_string(m) + "+" + std::to_string(kk) + "-row check map");
             }
         }
-        // Unions of orbits of permutation groups, the groups with the most orbits first.
+        // Unions of orbits: the block and cyclic groups, the most orbits first, on half of the
+        // time, then groups of random maps, a few seconds each.
         if (m_opt.orbits && Size(k) > goal && space <= double(kOrbitSpaceLimit)) {
-            const double orbitTime = Seconds(begun) + budget * (m_opt.maps ? 0.25 : 0.4);
-            const std::vector<Group> groups = OrbitGroups(t, d, 48, kMostOrbits);
-            const double slice = std::max(2.0, (orbitTime - Seconds(begun)) / double(std::max<size_t>(1, groups.size())));
+            const double orbitTime = Seconds(begun) + budget * (m_opt.maps ? 0.3 : 0.45);
+            const double listedTime = (Seconds(begun) + orbitTime) / 2;
+            const std::vector<Group> groups = OrbitGroups(t, d, kFewestOrbits, kMostOrbits);
+            const double slice = std::max(2.0, (listedTime - Seconds(begun)) / double(std::max<size_t>(1, groups.size())));
             for (const Group& g : groups) {
-                const double left = orbitTime - Seconds(begun);
+                const double left = listedTime - Seconds(begun);
                 if (left <= 0.5 || Size(k) <= goal) break;
                 Code code = OrbitCover(t, d, r, g, seed++, std::min(slice, left), goal);
+                if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
+                    Offer(k, std::move(code), "orbits of " + g.name);
+            }
+            const Space sp(t, d);
+            std::mt19937_64 rng(seed++);
+            for (int draws = 0; draws < kRandomGroupDraws && Size(k) > goal; ++draws) {
+                const double left = orbitTime - Seconds(begun);
+                if (left <= 0.5) break;
+                const Group g = RandomGroup(sp, rng);
+                const int64_t orbits = OrbitCount(sp, g);
+                if (orbits < kFewestOrbits || orbits > kMostOrbits) continue;
+                Code code = OrbitCover(t, d, r, g, seed++, std::min(kRandomGroupSeconds, left), goal);
                 if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
                     Offer(k, std::move(code), "orbits of " + g.name);
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <string>
 
 #include "systems/cover_space.h"
@@ -127,6 +128,35 @@ TEST(OrbitSearchTest, UnionsOfOrbitsReachTheSmallestCovers) {
         const Code code = OrbitCover(s.t, s.d, s.r, *g, 1, 5, int64_t(s.smallest));
         EXPECT_EQ(code.size(), s.smallest) << Name(s) << " " << c.group;
         EXPECT_TRUE(Verify(s.t, s.d, s.r, code)) << Name(s) << " " << c.group;
+    }
+}
+
+TEST(OrbitSearchTest, RandomGroupsKeepDistancesAndTheirOrbitsCover) {
+    const Space sp(3, 2);
+    std::mt19937_64 rng(5);
+    auto distance = [&](int64_t a, int64_t b) {
+        uint8_t x[kMaxCoords], y[kMaxCoords];
+        sp.Digits(a, x);
+        sp.Digits(b, y);
+        int n = 0;
+        for (int j = 0; j < sp.n; ++j) n += x[j] != y[j];
+        return n;
+    };
+    for (int i = 0; i < 30; ++i) {
+        const Group g = RandomGroup(sp, rng);
+        ASSERT_FALSE(g.generators.empty());
+        for (const Generator& gen : g.generators) {
+            const PointMap map = MapOf(sp, gen);
+            PointMap sorted = map;
+            std::sort(sorted.begin(), sorted.end());
+            for (int64_t p = 0; p < sp.size; ++p) ASSERT_EQ(sorted[static_cast<size_t>(p)], p);
+            for (int64_t a = 0; a < sp.size; a += 7)
+                for (int64_t b = 0; b < sp.size; b += 5)
+                    ASSERT_EQ(distance(map[static_cast<size_t>(a)], map[static_cast<size_t>(b)]), distance(a, b));
+        }
+        const Code code = OrbitCover(3, 2, 1, g, static_cast<uint64_t>(i), 0.2, 9);
+        ASSERT_FALSE(code.empty()) << g.name;
+        EXPECT_TRUE(Verify(3, 2, 1, code)) << g.name;
     }
 }
 

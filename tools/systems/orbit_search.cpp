@@ -93,6 +93,24 @@ Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, c
     return g;
 }
 
+Group RandomGroup(const Space& sp, std::mt19937_64& rng) {
+    Group g;
+    const int maps = 1 + static_cast<int>(rng() % 2);
+    g.name = maps == 1 ? "a random map" : "two random maps";
+    for (int q = 0; q < maps; ++q) {
+        Generator x{Identity(sp), std::vector<int>(static_cast<size_t>(sp.n), 0)};
+        // Doubles are coordinates 0..d-1, trebles d..n-1: each kind stays among its own.
+        if (rng() % 4) std::shuffle(x.perm.begin(), x.perm.begin() + sp.d, rng);
+        if (rng() % 4) std::shuffle(x.perm.begin() + sp.d, x.perm.end(), rng);
+        const int added = static_cast<int>(rng() % 3);  // to every coordinate, to some, to none
+        for (int j = 0; j < sp.n; ++j)
+            if (added == 0 || (added == 1 && rng() % 2))
+                x.shift[static_cast<size_t>(j)] = static_cast<int>(rng() % static_cast<uint64_t>(sp.radix[j]));
+        g.generators.push_back(std::move(x));
+    }
+    return g;
+}
+
 int64_t OrbitCount(const Space& sp, const Group& group) {
     int64_t orbits = 0;
     OrbitNumbers(sp, group, orbits);

@@ -8,6 +8,7 @@
 // a cyclic structure.
 #include <atomic>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct Group {
 
 // Trebles and doubles split into blocks (sizes in order) whose coordinates may be permuted.
 Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, const std::vector<int>& doubleBlocks);
+// One or two maps drawn at random: the trebles permuted among themselves and the doubles too
+// (either sometimes left in place), then a value added to every coordinate, to some or to
+// none. Their orbits have no pattern chosen in advance, and some of them hold covers that no
+// block or cyclic group does.
+Group RandomGroup(const Space& sp, std::mt19937_64& rng);
 // Groups worth a search for a cell, about `fewest` to `most` orbits each, the most orbits first.
 std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most);
 
