@@ -208,7 +208,9 @@ std::vector<std::pair<int, int>> MatrixShapes(int t, int d, int r, int64_t best)
 // start from, a couple above the fewest whose fibres could reach the tables (or the sphere
 // bound), and under today's size; the search then drops them one by one. The shapes that can
 // land within 1.05 times the tables with the fewest syndromes come first: the most structure,
-// and the search finds those maps soonest.
+// and the search finds those maps soonest. Ahead of them go a couple with a binary row per
+// double and dozens of syndromes or more: those keep every double's steps apart, and on the
+// mixed cells at N-1 and N-2 they are the ones that reach the tables.
 std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t current) {
     const double ball = double(BallSize(t, d, r)), space = double(Space(t, d).size);
     const double known = double(BestKnown(t, d, r));
@@ -225,8 +227,20 @@ std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t
         }
     std::sort(shapes.begin(), shapes.end());
     std::vector<std::tuple<int, int, int>> out;
-    for (size_t i = 0; i < shapes.size() && i < 4; ++i)
-        out.emplace_back(std::get<1>(shapes[i]), std::get<2>(shapes[i]), std::get<3>(shapes[i]));
+    std::vector<bool> taken(shapes.size(), false);
+    for (size_t i = 0; i < shapes.size() && out.size() < 2; ++i) {
+        const auto& [key, m, k, count] = shapes[i];
+        if (d == 0 || k != std::min(d, 10) || key >= 1e9 || count < 32) continue;
+        // The greedy judge of many syndromes wants some room above the fewest.
+        const double fibre = space / (std::pow(3.0, m) * std::pow(2.0, k));
+        out.emplace_back(m, k, int(std::min(double(count + 6), std::floor(double(current - 1) / fibre))));
+        taken[i] = true;
+    }
+    for (size_t i = 0, others = 0; i < shapes.size() && others < 4; ++i)
+        if (!taken[i]) {
+            out.emplace_back(std::get<1>(shapes[i]), std::get<2>(shapes[i]), std::get<3>(shapes[i]));
+            ++others;
+        }
     return out;
 }
 
