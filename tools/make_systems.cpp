@@ -230,7 +230,7 @@ std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t
     std::vector<bool> taken(shapes.size(), false);
     for (size_t i = 0; i < shapes.size() && out.size() < 2; ++i) {
         const auto& [key, m, k, count] = shapes[i];
-        if (d == 0 || k != std::min(d, 10) || key >= 1e9 || count < 32) continue;
+        if (d == 0 || k != std::min(d, 10) || key >= 1e9 || count <= kGreedyFrom) continue;
         // The greedy judge of many syndromes wants some room above the fewest.
         const double fibre = space / (std::pow(3.0, m) * std::pow(2.0, k));
         out.emplace_back(m, k, int(std::min(double(count + 6), std::floor(double(current - 1) / fibre))));

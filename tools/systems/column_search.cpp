@@ -16,9 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// From this many syndromes on, the map is judged by a greedy choice of them instead.
-constexpr int kGreedyFrom = 32;
-
 class ColumnAnnealer {
 public:
     ColumnAnnealer(int t, int d, int r, int m, int k, int count, uint64_t seed)

@@ -12,6 +12,10 @@
 
 namespace systems {
 
+// Past this many syndromes, a map is judged by a greedy choice of them instead of annealing
+// them with the columns.
+constexpr int kGreedyFrom = 32;
+
 struct CosetCover {
     CheckMap h;
     std::vector<uint32_t> syndromes;
