@@ -214,7 +214,7 @@ std::vector<std::pair<int, int>> MatrixShapes(int t, int d, int r, int64_t best)
 std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t current) {
     const double ball = double(BallSize(t, d, r)), space = double(Space(t, d).size);
     const double known = double(BestKnown(t, d, r));
-    std::vector<std::tuple<double, int, int, int>> shapes;
+    std::vector<std::tuple<double, int, int, int, int>> shapes;  // key, rows, count, most
     for (int m = 0; m <= std::min(t, 10); ++m)
         for (int k = 0; k <= std::min(d, 10); ++k) {
             const double g = std::pow(3.0, m) * std::pow(2.0, k), fibre = space / g;
@@ -223,17 +223,16 @@ std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t
             const double most = std::floor(double(current - 1) / fibre);
             if (most < least || least > 256 || least * ball > 4e6) continue;
             const double count = std::min(most, least + 2);
-            shapes.emplace_back(least * fibre <= 1.05 * known ? least : 1e9 + least, m, k, int(count));
+            shapes.emplace_back(least * fibre <= 1.05 * known ? least : 1e9 + least, m, k, int(count), int(most));
         }
     std::sort(shapes.begin(), shapes.end());
     std::vector<std::tuple<int, int, int>> out;
     std::vector<bool> taken(shapes.size(), false);
     for (size_t i = 0; i < shapes.size() && out.size() < 2; ++i) {
-        const auto& [key, m, k, count] = shapes[i];
+        const auto& [key, m, k, count, most] = shapes[i];
         if (d == 0 || k != std::min(d, 10) || key >= 1e9 || count <= kGreedyFrom) continue;
         // The greedy judge of many syndromes wants some room above the fewest.
-        const double fibre = space / (std::pow(3.0, m) * std::pow(2.0, k));
-        out.emplace_back(m, k, int(std::min(double(count + 6), std::floor(double(current - 1) / fibre))));
+        out.emplace_back(m, k, std::min(count + 6, most));
         taken[i] = true;
     }
     for (size_t i = 0, others = 0; i < shapes.size() && others < 4; ++i)
