@@ -64,6 +64,9 @@ constexpr int64_t kMostOrbits = 8000;
 // of a few; draws whose orbits are too few or too many are thrown back.
 constexpr double kRandomGroupSeconds = 3;
 constexpr int kRandomGroupDraws = 100000;
+// A group whose cover is within 3% of the cell's gets up to three searches 8 times as long.
+constexpr double kCloseGroup = 1.03;
+constexpr int kCloseGroupRetries = 3;
 // The exchange search lists every ball: at most this many points in all (256 MB).
 constexpr int64_t kMostListedBalls = int64_t(1) << 26;
 
@@ -389,6 +392,14 @@ private:
                 const int64_t orbits = OrbitCount(sp, g);
                 if (orbits < kFewestOrbits || orbits > kMostOrbits) continue;
                 Code code = OrbitCover(t, d, r, g, seed++, std::min(kRandomGroupSeconds, left), goal);
+                // A group that came close often holds a smaller cover that a longer search finds.
+                for (int again = 0; again < kCloseGroupRetries && !code.empty(); ++again) {
+                    const auto size = static_cast<int64_t>(code.size());
+                    const double more = orbitTime - Seconds(begun);
+                    if (size < Size(k) || double(size) > kCloseGroup * double(Size(k)) || more <= 0.5) break;
+                    Code longer = OrbitCover(t, d, r, g, seed++, std::min(8 * kRandomGroupSeconds, more), goal);
+                    if (!longer.empty() && longer.size() < code.size()) code = std::move(longer);
+                }
                 if (!code.empty() && static_cast<int64_t>(code.size()) < Size(k))
                     Offer(k, std::move(code), "orbits of " + g.name);
             }

@@ -14,8 +14,9 @@ PointMap MapOf(const Space& sp, const Generator& g) {
     for (int64_t i = 0; i < sp.size; ++i) {
         sp.Digits(i, digits);
         for (int j = 0; j < sp.n; ++j) {
-            const int to = g.perm[static_cast<size_t>(j)];
-            moved[to] = static_cast<uint8_t>((digits[j] + g.shift[static_cast<size_t>(to)]) % sp.radix[to]);
+            const auto to = static_cast<size_t>(g.perm[static_cast<size_t>(j)]);
+            const int v = !g.negate.empty() && g.negate[to] ? (sp.radix[to] - digits[j]) % sp.radix[to] : digits[j];
+            moved[to] = static_cast<uint8_t>((v + g.shift[to]) % sp.radix[to]);
         }
         map[static_cast<size_t>(i)] = static_cast<int32_t>(sp.IndexOfDigits(moved));
     }
@@ -68,10 +69,10 @@ std::string Sizes(const std::vector<int>& parts) {
 }  // namespace
 
 Generator CoordinatePermutation(const Space& sp, const std::vector<int>& perm) {
-    return {perm, std::vector<int>(static_cast<size_t>(sp.n), 0)};
+    return {perm, std::vector<int>(static_cast<size_t>(sp.n), 0), {}};
 }
 
-Generator Translation(const Space& sp, const std::vector<int>& shift) { return {Identity(sp), shift}; }
+Generator Translation(const Space& sp, const std::vector<int>& shift) { return {Identity(sp), shift, {}}; }
 
 Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, const std::vector<int>& doubleBlocks) {
     Group g;
@@ -98,10 +99,16 @@ Group RandomGroup(const Space& sp, std::mt19937_64& rng) {
     const int maps = 1 + static_cast<int>(rng() % 2);
     g.name = maps == 1 ? "a random map" : "two random maps";
     for (int q = 0; q < maps; ++q) {
-        Generator x{Identity(sp), std::vector<int>(static_cast<size_t>(sp.n), 0)};
+        Generator x{Identity(sp), std::vector<int>(static_cast<size_t>(sp.n), 0), {}};
         // Doubles are coordinates 0..d-1, trebles d..n-1: each kind stays among its own.
         if (rng() % 4) std::shuffle(x.perm.begin(), x.perm.begin() + sp.d, rng);
         if (rng() % 4) std::shuffle(x.perm.begin() + sp.d, x.perm.end(), rng);
+        // Swapping the values 1 and 2 of a treble keeps distances too, and makes maps of order 2.
+        if (sp.t > 0 && rng() % 3 == 0) {
+            x.negate.assign(static_cast<size_t>(sp.n), 0);
+            const bool all = rng() % 2;
+            for (int j = sp.d; j < sp.n; ++j) x.negate[static_cast<size_t>(j)] = all || rng() % 2;
+        }
         const int added = static_cast<int>(rng() % 3);  // to every coordinate, to some, to none
         for (int j = 0; j < sp.n; ++j)
             if (added == 0 || (added == 1 && rng() % 2))

@@ -17,9 +17,10 @@
 namespace systems {
 
 // A map of the grids that keeps distances: coordinate j moves to perm[j] (doubles to doubles,
-// trebles to trebles), then shift[j] is added to it modulo its radix.
+// trebles to trebles), is negated there when negate[perm[j]] is set (only trebles have a value
+// to negate; empty means none), then shift[perm[j]] is added modulo its radix.
 struct Generator {
-    std::vector<int> perm, shift;
+    std::vector<int> perm, shift, negate;
 };
 Generator CoordinatePermutation(const Space& sp, const std::vector<int>& perm);
 Generator Translation(const Space& sp, const std::vector<int>& shift);
@@ -36,8 +37,8 @@ struct Group {
 // Trebles and doubles split into blocks (sizes in order) whose coordinates may be permuted.
 Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, const std::vector<int>& doubleBlocks);
 // One or two maps drawn at random: the trebles permuted among themselves and the doubles too
-// (either sometimes left in place), then a value added to every coordinate, to some or to
-// none. Their orbits have no pattern chosen in advance, and some of them hold covers that no
+// (either sometimes left in place), some trebles sometimes negated, then a value added to
+// every coordinate, to some or to none. Their orbits have no pattern chosen in advance, and some of them hold covers that no
 // block or cyclic group does.
 Group RandomGroup(const Space& sp, std::mt19937_64& rng);
 // Groups worth a search for a cell, about `fewest` to `most` orbits each, the most orbits first.
