@@ -211,9 +211,10 @@ std::vector<std::pair<int, int>> MatrixShapes(int t, int d, int r, int64_t best)
 // start from, a couple above the fewest whose fibres could reach the tables (or the sphere
 // bound), and under today's size; the search then drops them one by one. The shapes that can
 // land within 1.05 times the tables with the fewest syndromes come first: the most structure,
-// and the search finds those maps soonest. Ahead of them go a couple with a binary row per
-// double and dozens of syndromes or more: those keep every double's steps apart, and on the
-// mixed cells at N-1 and N-2 they are the ones that reach the tables.
+// and the search finds those maps soonest. Ahead of them go up to three with binary rows for
+// every double (or all but one) and dozens of syndromes or more, the fewest and the two with
+// the most: those keep the doubles' steps apart, and on the mixed cells at N-1 and N-2 they
+// are the ones that reach the tables.
 std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t current) {
     const double ball = double(BallSize(t, d, r)), space = double(Space(t, d).size);
     const double known = double(BestKnown(t, d, r));
@@ -231,9 +232,14 @@ std::vector<std::tuple<int, int, int>> ColumnShapes(int t, int d, int r, int64_t
     std::sort(shapes.begin(), shapes.end());
     std::vector<std::tuple<int, int, int>> out;
     std::vector<bool> taken(shapes.size(), false);
-    for (size_t i = 0; i < shapes.size() && out.size() < 2; ++i) {
+    std::vector<size_t> greedy;
+    for (size_t i = 0; i < shapes.size(); ++i) {
         const auto& [key, m, k, count, most] = shapes[i];
-        if (d == 0 || k != std::min(d, 10) || key >= 1e9 || count <= kGreedyFrom) continue;
+        if (d > 0 && k >= std::min(d, 10) - 1 && key < 1e9 && count > kGreedyFrom) greedy.push_back(i);
+    }
+    if (greedy.size() > 3) greedy.erase(greedy.begin() + 1, greedy.end() - 2);
+    for (size_t i : greedy) {
+        const auto& [key, m, k, count, most] = shapes[i];
         // The greedy judge of many syndromes wants some room above the fewest.
         out.emplace_back(m, k, std::min(count + 6, most));
         taken[i] = true;
