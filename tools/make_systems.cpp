@@ -64,6 +64,8 @@ constexpr int64_t kMostOrbits = 8000;
 // of a few; draws whose orbits are too few or too many are thrown back.
 constexpr double kRandomGroupSeconds = 3;
 constexpr int kRandomGroupDraws = 100000;
+// Random groups of up to 12000 orbits: several of the best covers at N-3 came from 9000 to 12000.
+constexpr int64_t kMostRandomOrbits = 12000;
 // A group whose cover is within 3% of the cell's gets up to three searches 8 times as long.
 constexpr double kCloseGroup = 1.03;
 constexpr int kCloseGroupRetries = 3;
@@ -396,7 +398,7 @@ private:
                 if (left <= 0.5) break;
                 const Group g = RandomGroup(sp, rng);
                 const int64_t orbits = OrbitCount(sp, g);
-                if (orbits < kFewestOrbits || orbits > kMostOrbits) continue;
+                if (orbits < kFewestOrbits || orbits > kMostRandomOrbits) continue;
                 Code code = OrbitCover(t, d, r, g, seed++, std::min(kRandomGroupSeconds, left), goal);
                 // A group that came close often holds a smaller cover that a longer search finds.
                 for (int again = 0; again < kCloseGroupRetries && !code.empty(); ++again) {
