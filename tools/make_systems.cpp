@@ -59,13 +59,12 @@ constexpr int64_t kGridSearchLimit = 1600000;
 // The orbit search numbers every grid and lists a ball per orbit.
 constexpr int64_t kOrbitSpaceLimit = 1600000;
 constexpr int64_t kFewestOrbits = 48;
-constexpr int64_t kMostOrbits = 8000;
+// Up to 12000 orbits: several of the best covers at N-3 came from groups of 9000 to 12000.
+constexpr int64_t kMostOrbits = 12000;
 // Groups of random maps: a short search each, since many groups find more than a long search
 // of a few; draws whose orbits are too few or too many are thrown back.
 constexpr double kRandomGroupSeconds = 3;
 constexpr int kRandomGroupDraws = 100000;
-// Random groups of up to 12000 orbits: several of the best covers at N-3 came from 9000 to 12000.
-constexpr int64_t kMostRandomOrbits = 12000;
 // A group whose cover is within 3% of the cell's gets up to three searches 8 times as long.
 constexpr double kCloseGroup = 1.03;
 constexpr int kCloseGroupRetries = 3;
@@ -398,7 +397,7 @@ private:
                 if (left <= 0.5) break;
                 const Group g = RandomGroup(sp, rng);
                 const int64_t orbits = OrbitCount(sp, g);
-                if (orbits < kFewestOrbits || orbits > kMostRandomOrbits) continue;
+                if (orbits < kFewestOrbits || orbits > kMostOrbits) continue;
                 Code code = OrbitCover(t, d, r, g, seed++, std::min(kRandomGroupSeconds, left), goal);
                 // A group that came close often holds a smaller cover that a longer search finds.
                 for (int again = 0; again < kCloseGroupRetries && !code.empty(); ++again) {

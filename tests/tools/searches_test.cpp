@@ -98,7 +98,8 @@ TEST(OrbitSearchTest, OrbitsSplitTheSystemAndReachEachOtherAlike) {
 TEST(OrbitSearchTest, MapsAreBijections) {
     const Space sp(3, 2);
     for (const Generator& g : {Translation(sp, {1, 0, 2, 1, 0}), CoordinatePermutation(sp, {1, 0, 3, 4, 2}),
-                               Generator{{1, 0, 3, 4, 2}, {1, 0, 2, 1, 0}}}) {
+                               Generator{{1, 0, 3, 4, 2}, {1, 0, 2, 1, 0}, {}},
+                               Generator{{1, 0, 3, 4, 2}, {1, 0, 2, 1, 0}, {0, 0, 1, 0, 1}}}) {
         PointMap sorted = MapOf(sp, g);
         std::sort(sorted.begin(), sorted.end());
         for (int64_t i = 0; i < sp.size; ++i) ASSERT_EQ(sorted[static_cast<size_t>(i)], i);
@@ -110,8 +111,13 @@ TEST(OrbitSearchTest, MapsAreBijections) {
               sp.IndexOfDigits(moved));
     // Moved first, then shifted where it landed.
     uint8_t shifted[kMaxCoords] = {0, 0, 0, 0, 0};
-    EXPECT_EQ(MapOf(sp, Generator{{0, 1, 3, 4, 2}, {0, 0, 0, 2, 0}})[static_cast<size_t>(sp.IndexOfDigits(digits))],
+    EXPECT_EQ(MapOf(sp, Generator{{0, 1, 3, 4, 2}, {0, 0, 0, 2, 0}, {}})[static_cast<size_t>(sp.IndexOfDigits(digits))],
               sp.IndexOfDigits(shifted));
+    // Negated where it landed, before the shift: the 1 becomes 2, and 2 + 2 is 1.
+    uint8_t negated[kMaxCoords] = {0, 0, 0, 1, 0};
+    EXPECT_EQ(MapOf(sp, Generator{{0, 1, 3, 4, 2}, {0, 0, 0, 2, 0}, {0, 0, 0, 1, 0}})[static_cast<size_t>(
+                  sp.IndexOfDigits(digits))],
+              sp.IndexOfDigits(negated));
 }
 
 TEST(OrbitSearchTest, UnionsOfOrbitsReachTheSmallestCovers) {

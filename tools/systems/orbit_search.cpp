@@ -203,6 +203,32 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
         if (t > 1) group("cyclic trebles", {shiftT});
         if (d > 1) group("cyclic doubles", {shiftD});
     }
+    // One permutation of the trebles and the doubles, of every cycle type (consecutive
+    // coordinates in each cycle), alone or with its trebles negated: codes fixed by a single
+    // permutation hold some of the best covers at N-3.
+    for (const auto& tp : trebleParts)
+        for (const auto& dp : doubleParts) {
+            if (std::count(tp.begin(), tp.end(), 1) == t && std::count(dp.begin(), dp.end(), 1) == d) continue;
+            std::vector<int> perm = Identity(sp);
+            auto cycles = [&](const std::vector<int>& parts, int first) {
+                for (int size : parts) {
+                    for (int i = 0; i < size; ++i) perm[static_cast<size_t>(first + i)] = first + (i + 1) % size;
+                    first += size;
+                }
+            };
+            cycles(dp, 0);
+            cycles(tp, d);
+            for (int negated = 0; negated < (t > 0 ? 2 : 1); ++negated) {
+                Group g;
+                g.name = "cycles " + Sizes(tp) + " | " + Sizes(dp) + (negated ? ", trebles negated" : "");
+                g.generators.push_back(CoordinatePermutation(sp, perm));
+                if (negated) {
+                    g.generators.back().negate.assign(static_cast<size_t>(sp.n), 0);
+                    for (int j = d; j < sp.n; ++j) g.generators.back().negate[static_cast<size_t>(j)] = 1;
+                }
+                consider(std::move(g), -1);
+            }
+        }
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Group> out;
     for (auto& [n, g] : groups) out.push_back(std::move(g));
