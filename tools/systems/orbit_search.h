@@ -38,8 +38,8 @@ struct Group {
 Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, const std::vector<int>& doubleBlocks);
 // One or two maps drawn at random: the trebles permuted among themselves and the doubles too
 // (either sometimes left in place), some trebles sometimes negated, then a value added to
-// every coordinate, to some or to none. Their orbits have no pattern chosen in advance, and some of them hold covers that no
-// block or cyclic group does.
+// every coordinate, to some or to none. Their orbits have no pattern chosen in advance, and
+// some of them hold covers that no block or cyclic group does.
 Group RandomGroup(const Space& sp, std::mt19937_64& rng);
 // Groups worth a search for a cell, about `fewest` to `most` orbits each, the most orbits first:
 // permutations of blocks, cyclic shifts, and one permutation of each cycle type.
