@@ -222,10 +222,7 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
                 Group g;
                 g.name = "cycles " + Sizes(tp) + " | " + Sizes(dp) + (negated ? ", trebles negated" : "");
                 g.generators.push_back(CoordinatePermutation(sp, perm));
-                if (negated) {
-                    g.generators.back().negate.assign(static_cast<size_t>(sp.n), 0);
-                    for (int j = d; j < sp.n; ++j) g.generators.back().negate[static_cast<size_t>(j)] = 1;
-                }
+                if (negated) g.generators.back().negate = ones;
                 consider(std::move(g), -1);
             }
         }
