@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -177,6 +178,43 @@ TEST(OrbitSearchTest, GroupsComeWithinTheOrbitRange) {
         EXPECT_LE(n, 200) << g.name;
         EXPECT_LE(n, previous) << g.name;
         previous = n;
+    }
+}
+
+// Each point numbered by the least point of its orbit: equal for two groups exactly when their
+// orbits are.
+std::vector<int32_t> OrbitPartition(const Space& sp, const Group& g) {
+    std::vector<int32_t> least(static_cast<size_t>(sp.size));
+    for (int64_t i = 0; i < sp.size; ++i) least[static_cast<size_t>(i)] = static_cast<int32_t>(i);
+    std::vector<PointMap> maps;
+    for (const Generator& gen : g.generators) maps.push_back(MapOf(sp, gen));
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const PointMap& m : maps)
+            for (int64_t i = 0; i < sp.size; ++i) {
+                int32_t& a = least[static_cast<size_t>(i)];
+                int32_t& b = least[static_cast<size_t>(m[static_cast<size_t>(i)])];
+                if (a != b) {
+                    a = b = std::min(a, b);
+                    changed = true;
+                }
+            }
+    }
+    return least;
+}
+
+TEST(OrbitSearchTest, NoTwoListedGroupsHaveTheSameOrbits) {
+    // Small cells where rotations, swaps and changes coincide: two doubles, three doubles, two
+    // trebles, cycles of coprime lengths.
+    for (const auto& [t, d] : {std::pair{4, 2}, {3, 3}, {5, 0}, {0, 5}, {2, 3}, {3, 2}, {2, 2}, {1, 4}, {4, 1}}) {
+        const Space sp(t, d);
+        const std::vector<Group> groups = OrbitGroups(t, d, 1, int64_t(1) << 40);
+        ASSERT_FALSE(groups.empty());
+        std::map<std::vector<int32_t>, std::string> seen;
+        for (const Group& g : groups) {
+            const auto [at, fresh] = seen.emplace(OrbitPartition(sp, g), g.name);
+            EXPECT_TRUE(fresh) << t << "T" << d << "D: " << g.name << " has the orbits of " << at->second;
+        }
     }
 }
 

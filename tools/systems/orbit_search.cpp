@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <numeric>
+#include <set>
 #include <random>
 
 namespace systems {
@@ -64,6 +66,45 @@ std::string Sizes(const std::vector<int>& parts) {
     std::string s;
     for (int p : parts) s += (s.empty() ? "" : "+") + std::to_string(p);
     return s.empty() ? "0" : s;
+}
+
+// What fixes the orbits of a listed group, so that a group with the orbits of one listed
+// before is left out. A block of coordinates is named with what acts on it: all its
+// permutations, or only its rotations, which have the same orbits on up to two trebles or
+// three doubles. Blocks of one coordinate do nothing.
+std::string BlockKey(bool treble, int size, bool permuted) {
+    if (size < 2) return {};
+    const bool all = permuted || size <= (treble ? 2 : 3);
+    return std::string(treble ? "t" : "d") + (all ? "S" : "C") + std::to_string(size);
+}
+
+std::string GroupKey(std::vector<std::string> blocks, bool addOne, bool change) {
+    blocks.erase(std::remove(blocks.begin(), blocks.end(), std::string()), blocks.end());
+    std::sort(blocks.begin(), blocks.end());
+    std::string key;
+    for (const std::string& b : blocks) key += b + ",";
+    return key + (addOne ? "+1" : "") + (change ? "~" : "");
+}
+
+// One permutation of these cycles acts as the rotations of each cycle taken apart when no
+// two lengths share a factor; otherwise, or with its trebles negated, its orbits are its own.
+std::string PermutationKey(const std::vector<int>& trebleCycles, const std::vector<int>& doubleCycles, bool negated,
+                           bool addOne) {
+    std::vector<int> lengths;
+    for (int l : trebleCycles)
+        if (l > 1) lengths.push_back(l);
+    for (int l : doubleCycles)
+        if (l > 1) lengths.push_back(l);
+    bool apart = !negated;
+    for (size_t i = 0; i < lengths.size(); ++i)
+        for (size_t j = i + 1; j < lengths.size(); ++j) apart = apart && std::gcd(lengths[i], lengths[j]) == 1;
+    if (!apart)
+        return std::string(negated ? "negated " : "one ") + Sizes(trebleCycles) + " | " + Sizes(doubleCycles) +
+               (addOne ? "+1" : "");
+    std::vector<std::string> blocks;
+    for (int l : trebleCycles) blocks.push_back(BlockKey(true, l, false));
+    for (int l : doubleCycles) blocks.push_back(BlockKey(false, l, false));
+    return GroupKey(std::move(blocks), addOne, false);
 }
 
 }  // namespace
@@ -127,7 +168,9 @@ int64_t OrbitCount(const Space& sp, const Group& group) {
 std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
     const Space sp(t, d);
     std::vector<std::pair<int64_t, Group>> groups;
-    auto consider = [&](Group g, int64_t count) {
+    std::set<std::string> keys;
+    auto consider = [&](Group g, int64_t count, const std::string& key) {
+        if (!keys.insert(key).second) return;
         if (count < 0) count = OrbitCount(sp, g);
         if (count >= fewest && count <= most) groups.emplace_back(count, std::move(g));
     };
@@ -179,7 +222,12 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
                     group.generators.push_back(Translation(sp, flip));
                     group.name += " and doubles changed";
                 }
-                consider(std::move(group), counts[variant]);
+                std::vector<std::string> blocks;
+                for (int size : tp) blocks.push_back(BlockKey(true, size, true));
+                // With the doubles changed, swapping the only two adds nothing.
+                if (!(change && d == 2))
+                    for (int size : dp) blocks.push_back(BlockKey(false, size, true));
+                consider(std::move(group), counts[variant], GroupKey(std::move(blocks), addOne, change));
             }
         }
     // Cyclic codes: the trebles shifted round, the doubles too, together or apart, with or
@@ -191,17 +239,21 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
     for (int j = 0; j < d; ++j) both[static_cast<size_t>(j)] = shiftD[static_cast<size_t>(j)];
     for (int withOnes = 0; withOnes < 2; ++withOnes) {
         const std::string plus = withOnes ? " and +1" : "";
-        auto group = [&](const std::string& name, std::vector<std::vector<int>> perms) {
+        auto group = [&](const std::string& name, std::vector<std::vector<int>> perms, const std::string& key) {
             Group g;
             g.name = name + plus;
             for (const auto& p : perms) g.generators.push_back(CoordinatePermutation(sp, p));
             if (withOnes && t > 0) g.generators.push_back(Translation(sp, ones));
-            consider(std::move(g), -1);
+            consider(std::move(g), -1, key);
         };
-        if (t > 1 && d > 1) group("cyclic trebles and doubles together", {both});
-        if (t > 1 && d > 1) group("cyclic trebles, cyclic doubles", {shiftT, shiftD});
-        if (t > 1) group("cyclic trebles", {shiftT});
-        if (d > 1) group("cyclic doubles", {shiftD});
+        const bool addOne = withOnes && t > 0;
+        const std::vector<int> fixedT(static_cast<size_t>(t), 1), fixedD(static_cast<size_t>(d), 1);
+        if (t > 1 && d > 1) group("cyclic trebles and doubles together", {both}, PermutationKey({t}, {d}, false, addOne));
+        if (t > 1 && d > 1)
+            group("cyclic trebles, cyclic doubles", {shiftT, shiftD},
+                  GroupKey({BlockKey(true, t, false), BlockKey(false, d, false)}, addOne, false));
+        if (t > 1) group("cyclic trebles", {shiftT}, PermutationKey({t}, fixedD, false, addOne));
+        if (d > 1) group("cyclic doubles", {shiftD}, PermutationKey(fixedT, {d}, false, addOne));
     }
     // One permutation of the trebles and the doubles, of every cycle type (consecutive
     // coordinates in each cycle), alone or with its trebles negated: codes fixed by a single
@@ -223,7 +275,7 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
                 g.name = "cycles " + Sizes(tp) + " | " + Sizes(dp) + (negated ? ", trebles negated" : "");
                 g.generators.push_back(CoordinatePermutation(sp, perm));
                 if (negated) g.generators.back().negate = ones;
-                consider(std::move(g), -1);
+                consider(std::move(g), -1, PermutationKey(tp, dp, negated, false));
             }
         }
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

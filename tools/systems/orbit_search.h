@@ -42,7 +42,8 @@ Group BlockPermutations(const Space& sp, const std::vector<int>& trebleBlocks, c
 // some of them hold covers that no block or cyclic group does.
 Group RandomGroup(const Space& sp, std::mt19937_64& rng);
 // Groups worth a search for a cell, about `fewest` to `most` orbits each, the most orbits first:
-// permutations of blocks, cyclic shifts, and one permutation of each cycle type.
+// permutations of blocks, cyclic shifts, and one permutation of each cycle type. A group with
+// the orbits of one listed before it is left out.
 std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most);
 
 // The orbits of a group and which orbits reach which within r: a weighted set-cover problem.
