@@ -203,6 +203,19 @@ std::vector<int32_t> OrbitPartition(const Space& sp, const Group& g) {
     return least;
 }
 
+TEST(OrbitSearchTest, GroupsAreListedByTheirTrueOrbitCount) {
+    // Some counts come from formulas; each group must turn up when asked for exactly its count.
+    for (const auto& [t, d] : {std::pair{4, 2}, {3, 3}, {5, 0}, {0, 5}, {2, 4}, {6, 1}}) {
+        const Space sp(t, d);
+        for (const Group& g : OrbitGroups(t, d, 1, int64_t(1) << 40)) {
+            const int64_t n = OrbitCount(sp, g);
+            const std::vector<Group> exact = OrbitGroups(t, d, n, n);
+            EXPECT_TRUE(std::any_of(exact.begin(), exact.end(), [&](const Group& x) { return x.name == g.name; }))
+                << t << "T" << d << "D: " << g.name << " has " << n << " orbits";
+        }
+    }
+}
+
 TEST(OrbitSearchTest, NoTwoListedGroupsHaveTheSameOrbits) {
     // Small cells where rotations, swaps and changes coincide: two doubles, three doubles, two
     // trebles, cycles of coprime lengths.

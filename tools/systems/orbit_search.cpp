@@ -68,6 +68,29 @@ std::string Sizes(const std::vector<int>& parts) {
     return s.empty() ? "0" : s;
 }
 
+// Burnside's count for the group of one permutation with these cycles, its trebles negated or
+// not: the grids each of its powers leaves in place, averaged. A power splits a cycle of
+// length l into gcd(l, k) cycles, each of them constant; negated at every step, a treble comes
+// back to its value round an odd cycle only at 0.
+int64_t CycleOrbitCount(const std::vector<int>& trebleCycles, const std::vector<int>& doubleCycles, bool negated) {
+    int64_t order = negated ? 2 : 1;
+    for (int l : trebleCycles) order = std::lcm(order, int64_t{l});
+    for (int l : doubleCycles) order = std::lcm(order, int64_t{l});
+    int64_t total = 0;
+    for (int64_t k = 0; k < order; ++k) {
+        const bool negates = negated && k % 2 == 1;
+        int64_t fixed = 1;
+        for (int l : trebleCycles) {
+            const int64_t parts = std::gcd(int64_t{l}, k);
+            const int64_t choices = negates && (l / parts) % 2 == 1 ? 1 : 3;
+            for (int64_t i = 0; i < parts; ++i) fixed *= choices;
+        }
+        for (int l : doubleCycles) fixed <<= std::gcd(int64_t{l}, k);
+        total += fixed;
+    }
+    return total / order;
+}
+
 // What fixes the orbits of a listed group, so that a group with the orbits of one listed
 // before is left out. A block of coordinates is named with what acts on it: all its
 // permutations, or only its rotations, which have the same orbits on up to two trebles or
@@ -275,7 +298,7 @@ std::vector<Group> OrbitGroups(int t, int d, int64_t fewest, int64_t most) {
                 g.name = "cycles " + Sizes(tp) + " | " + Sizes(dp) + (negated ? ", trebles negated" : "");
                 g.generators.push_back(CoordinatePermutation(sp, perm));
                 if (negated) g.generators.back().negate = ones;
-                consider(std::move(g), -1, PermutationKey(tp, dp, negated, false));
+                consider(std::move(g), CycleOrbitCount(tp, dp, negated), PermutationKey(tp, dp, negated, false));
             }
         }
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
