@@ -1,6 +1,7 @@
 // Swaps per second of the two searches over the grids of a full system, from the same cover
 // less a few grids: the weighted search scores a ball per candidate, the exchange search
-// keeps its gains up to date.
+// keeps its gains up to date. Also the time to list the groups whose orbits the orbit search
+// tries on a cell, which every regeneration pays for each system.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "systems/cover_space.h"
 #include "systems/exchange_search.h"
 #include "systems/local_search.h"
+#include "systems/orbit_search.h"
 
 using namespace systems;
 
@@ -42,7 +44,14 @@ void Cells(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 
+void BM_OrbitGroups(benchmark::State& state) {
+    size_t groups = 0;
+    for (auto _ : state) groups = OrbitGroups(int(state.range(0)), int(state.range(1)), 48, 12000).size();
+    state.counters["groups"] = double(groups);
+}
+
 }  // namespace
 
+BENCHMARK(BM_OrbitGroups)->Args({6, 6})->Args({7, 6})->Args({8, 6})->Args({13, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Search, WeightedCoverSearch)->Apply(Cells);
 BENCHMARK_TEMPLATE(BM_Search, ExchangeSearch)->Apply(Cells);
