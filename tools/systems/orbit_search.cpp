@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
-#include <set>
 #include <random>
+#include <set>
 
 namespace systems {
 
