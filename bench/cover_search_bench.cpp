@@ -1,7 +1,7 @@
 // Swaps per second of the two searches over the grids of a full system, from the same cover
 // less a few grids: the weighted search scores a ball per candidate, the exchange search
 // keeps its gains up to date. Also the time to list the groups whose orbits the orbit search
-// tries on a cell, which every regeneration pays for each system.
+// tries on a cell, and to set up the search over one group's orbits (every group pays it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,8 +50,18 @@ void BM_OrbitGroups(benchmark::State& state) {
     state.counters["groups"] = double(groups);
 }
 
+// The group with the most orbits the driver takes, on N-3 cells with large balls.
+void BM_OrbitProblem(benchmark::State& state) {
+    const int t = int(state.range(0)), d = int(state.range(1));
+    const Group g = OrbitGroups(t, d, 48, 12000).front();
+    size_t orbits = 0;
+    for (auto _ : state) orbits = OrbitProblem(t, d, 3, g).Orbits();
+    state.counters["orbits"] = double(orbits);
+}
+
 }  // namespace
 
+BENCHMARK(BM_OrbitProblem)->Args({7, 6})->Args({8, 6})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrbitGroups)->Args({6, 6})->Args({7, 6})->Args({8, 6})->Args({13, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Search, WeightedCoverSearch)->Apply(Cells);
 BENCHMARK_TEMPLATE(BM_Search, ExchangeSearch)->Apply(Cells);

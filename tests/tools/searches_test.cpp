@@ -84,11 +84,12 @@ TEST(OrbitSearchTest, OrbitsSplitTheSystemAndReachEachOtherAlike) {
     int64_t total = 0;
     for (size_t o = 0; o < p.Orbits(); ++o) {
         total += p.OrbitSize(o);
-        EXPECT_TRUE(std::binary_search(p.Near(o).begin(), p.Near(o).end(), static_cast<int32_t>(o)));
-        for (int32_t e : p.Near(o)) {
-            const auto& back = p.Near(static_cast<size_t>(e));
-            EXPECT_TRUE(std::binary_search(back.begin(), back.end(), static_cast<int32_t>(o))) << o << " " << e;
-        }
+        auto reaches = [&](size_t from, int32_t to) {
+            const auto& near = p.Near(from);
+            return std::count(near.begin(), near.end(), to) == 1;
+        };
+        EXPECT_TRUE(reaches(o, static_cast<int32_t>(o)));
+        for (int32_t e : p.Near(o)) EXPECT_TRUE(reaches(static_cast<size_t>(e), static_cast<int32_t>(o))) << o << " " << e;
     }
     EXPECT_EQ(total, sp.size);
     std::vector<int32_t> all(p.Orbits());

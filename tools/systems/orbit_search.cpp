@@ -318,13 +318,18 @@ OrbitProblem::OrbitProblem(int t, int d, int r, const Group& group) : m_sp(t, d)
     }
     m_near.resize(m_size.size());
     uint8_t digits[kMaxCoords];
+    // Each orbit once in a ball: marked with the orbit whose ball is being walked.
+    std::vector<int32_t> seenFrom(m_size.size(), -1);
     for (size_t o = 0; o < m_size.size(); ++o) {
         std::vector<int32_t>& near = m_near[o];
-        auto add = [&](int64_t index) { near.push_back(m_orbit[static_cast<size_t>(index)]); };
+        auto add = [&](int64_t index) {
+            const int32_t x = m_orbit[static_cast<size_t>(index)];
+            if (seenFrom[static_cast<size_t>(x)] == static_cast<int32_t>(o)) return;
+            seenFrom[static_cast<size_t>(x)] = static_cast<int32_t>(o);
+            near.push_back(x);
+        };
         m_sp.Digits(first[o], digits);
         ForBall(m_sp, digits, first[o], r, add);
-        std::sort(near.begin(), near.end());
-        near.erase(std::unique(near.begin(), near.end()), near.end());
     }
 }
 

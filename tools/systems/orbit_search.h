@@ -52,7 +52,7 @@ public:
     OrbitProblem(int t, int d, int r, const Group& group);
     size_t Orbits() const { return m_size.size(); }
     int64_t OrbitSize(size_t o) const { return m_size[o]; }
-    // The orbits with a point within r of the orbit's first point (it among them).
+    // The orbits with a point within r of the orbit's first point (it among them), each once.
     const std::vector<int32_t>& Near(size_t o) const { return m_near[o]; }
     // Every grid of the chosen orbits.
     Code Expand(const std::vector<int32_t>& orbits) const;
